@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Options.h"
+#include "app/RunStats.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// What the executable runs: the scene it boots into, the registration of its scenes, prefabs and
+// resources, and any figures it adds to the run summary.
+struct Game {
+    std::string firstScene;
+    std::function<void(const Options&)> registerAll;
+    std::function<void(JsonLine&)>      addSummary;
+};
+
+// Runs the game as the options say; returns the process exit code.
+int Run(const Options& options, const Game& game);
+
+// Until the game exists: a small scene of spinning objects.
+Game DemoGame();
+
+}  // namespace app

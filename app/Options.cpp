@@ -1,0 +1,117 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+bool ParseLong(const char* text, long minimum, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const char* text, double& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);  // the C locale is never changed, so '.' is the separator
+    if (errno != 0 || *end != '\0' || !(v >= 0.0) || v > 1e7) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeed(const char* text, uint64_t& out) {
+    if (!text || !*text || *text == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: skarvers [options]\n"
+           "  --headless          run without a window (fixed 1/60 s step, silent)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time (S * 60 frames)\n"
+           "  --seed N            seed the random generator (repeatable runs)\n"
+           "  --start SCENE       boot, then go straight to SCENE\n"
+           "  --keys LIST         scripted input: comma-separated FRAME:KEY presses and FROM-TO:KEY holds\n"
+           "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
+           "  --autopilot         let the built-in pilot play\n"
+           "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
+           "  --summary           print a one-line JSON summary of the run at exit\n"
+           "  --help              show this help\n"
+           "  --version           show the version\n";
+}
+
+std::string VersionText() { return "skarvers 0.1.0"; }
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = (i + 1 < argc) ? argv[i + 1] : nullptr;
+        auto needs = [&](const char* what) {
+            error = "option " + arg + " needs " + what;
+            return false;
+        };
+        auto bad = [&](const char* what) {
+            error = "bad value '" + std::string(value) + "' for " + arg + ": expected " + what;
+            return false;
+        };
+        if (arg == "--headless")       o.headless = true;
+        else if (arg == "--summary")   o.summary = true;
+        else if (arg == "--autopilot") o.autopilot = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version")   o.version = true;
+        else if (arg == "--frames") {
+            if (!value) return needs("a frame count");
+            if (!ParseLong(value, 0, o.frames)) return bad("a whole number >= 0");
+            ++i;
+        } else if (arg == "--seconds") {
+            if (!value) return needs("a number of seconds");
+            if (!ParseSeconds(value, o.seconds)) return bad("seconds >= 0");
+            ++i;
+        } else if (arg == "--seed") {
+            if (!value) return needs("a number");
+            if (!ParseSeed(value, o.seed)) return bad("a whole number >= 0");
+            o.seeded = true;
+            ++i;
+        } else if (arg == "--start") {
+            if (!value || !*value) return needs("a scene name");
+            o.start = value;
+            ++i;
+        } else if (arg == "--keys") {
+            if (!value) return needs("a key list");
+            o.keys = value;
+            ++i;
+        } else if (arg == "--platform") {
+            if (!value) return needs("pc, touch or tv");
+            const std::string v = value;
+            if (v != "pc" && v != "touch" && v != "tv") return bad("pc, touch or tv");
+            o.platform = v;
+            ++i;
+        } else if (arg == "--data-dir") {
+            if (!value || !*value) return needs("a folder");
+            o.dataDir = value;
+            ++i;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// Command-line options of the skarvers executable.
+struct Options {
+    bool        headless  = false;
+    long        frames    = -1;      // stop after this many frames (-1: no limit)
+    double      seconds   = -1.0;    // stop after this much game time at the fixed step (-1: no limit)
+    uint64_t    seed      = 0;
+    bool        seeded    = false;
+    std::string start;               // scene to open right after boot
+    std::string keys;                // scripted input, "FRAME:KEY" and "FROM-TO:KEY" items
+    std::string platform  = "pc";    // pc, touch or tv
+    std::string dataDir;             // "" = the default data folder
+    bool        summary   = false;
+    bool        autopilot = false;
+    bool        help      = false;
+    bool        version   = false;
+};
+
+// Parses argv into options. On failure returns false with a one-line message naming the option.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+std::string Usage();
+std::string VersionText();
+
+}  // namespace app

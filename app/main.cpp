@@ -1,0 +1,22 @@
+#include "app/App.h"
+#include "app/Options.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", app::Usage().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", app::VersionText().c_str());
+        return 0;
+    }
+    return app::Run(options, app::DemoGame());
+}

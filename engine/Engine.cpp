@@ -1,0 +1,76 @@
+#include "engine/Engine.h"
+
+#include "engine/input/Input.h"
+#include "engine/net/Net.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Engine(const EngineConfig& config) {
+    gEngine = this;
+    World::SetCurrent(&world_);
+    Time::Reset();
+    SceneManager::Reset();
+    Input::Reset();
+    Input::SetBackend(config.input);
+    Random::Seed(config.seeded ? config.seed
+                               : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    dataDir_ = config.dataDir.empty() ? Prefs::DefaultDataDir() : config.dataDir;
+    Platform::SetDataDir(dataDir_);
+    if (config.persistent) Prefs::Open(dataDir_);
+}
+
+Engine::~Engine() {
+    world_.Clear();
+    Routines::Clear();
+    Net::Shutdown();
+    Prefs::Close();
+    Resources::UnloadAll();
+    SceneManager::Reset();
+    Input::SetBackend(nullptr);
+    if (gEngine == this) gEngine = nullptr;
+    if (World::Current() == &world_) World::SetCurrent(nullptr);
+}
+
+Engine* Engine::Current() { return gEngine; }
+
+void Engine::AddStage(FrameStage* stage) { stages_.push_back(stage); }
+void Engine::RemoveStage(FrameStage* stage) { stages_.erase(std::remove(stages_.begin(), stages_.end(), stage), stages_.end()); }
+void Engine::SetInput(InputBackend* input) { Input::SetBackend(input); }
+bool Engine::quitRequested() const { return Platform::Get().QuitRequested(); }
+
+void Engine::RunFrame(float realStep) {
+    Time::BeginFrame(realStep);
+    const long frame = Time::FrameCount();
+    for (FrameStage* s : stages_) s->PollPlatform();
+    Input::BeginFrame(frame);
+    Net::Update();
+    world_.StartPending();
+    world_.Update();
+    Routines::ResumeAll();
+    world_.LateUpdate();
+    for (FrameStage* s : stages_) s->Render();
+    for (FrameStage* s : stages_) s->BeginGui();
+    world_.Gui();
+    for (FrameStage* s : stages_) s->EndGui();
+    world_.EndFrame();
+    SceneManager::ApplyPending();
+    world_.EndFrame();  // what the new scenes' builders destroyed at once
+    Input::EndFrame();
+    for (FrameStage* s : stages_) s->Present();
+}
+
+}  // namespace engine

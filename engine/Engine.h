@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class InputBackend;
+
+// Device-facing work that happens at fixed points of a frame: a window backend polls events before
+// input is read, draws the cameras after movement, opens and closes the GUI pass and presents last.
+// The headless engine has none.
+class FrameStage {
+public:
+    virtual ~FrameStage() = default;
+    virtual void PollPlatform() {}
+    virtual void Render() {}
+    virtual void BeginGui() {}
+    virtual void EndGui() {}
+    virtual void Present() {}
+};
+
+struct EngineConfig {
+    std::string dataDir;                     // where the store lives; "" = the default data folder
+    bool        persistent = true;           // false: the store stays in memory (benchmarks)
+    uint64_t    seed       = 0;
+    bool        seeded     = false;          // false: seed from the clock
+    InputBackend* input    = nullptr;        // not owned; null = no input
+};
+
+// One engine per process (tests make one per test). Owns the world and drives a frame:
+//   poll platform and input -> advance web requests -> start pending components -> Update ->
+//   resume routines -> LateUpdate -> render -> GUI pass -> end of frame (removals, scene loads,
+//   input edges) -> present.
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();  // saves the store and removes everything, calling the destroy hooks
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    void RunFrame(float realStep);  // one frame advanced by realStep seconds of real time
+    void AddStage(FrameStage* stage);  // not owned; called in the order added
+    void RemoveStage(FrameStage* stage);
+    void SetInput(InputBackend* input);
+
+    World&       world() { return world_; }
+    bool         quitRequested() const;
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    World       world_;
+    std::string dataDir_;
+    std::vector<FrameStage*> stages_;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World::World() {
+    running_.reserve(1024);
+    pendingStart_.reserve(256);
+    destroyQueue_.reserve(256);
+    if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+    Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+void   World::SetCurrent(World* world) { gCurrent = world; }
+
+Object* World::CreateObject(const std::string& name) {
+    uint32_t slot;
+    if (!freeObjectSlots_.empty()) {
+        slot = freeObjectSlots_.back();
+        freeObjectSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(objects_.size());
+        objects_.emplace_back();
+    }
+    ObjectSlot& s = objects_[slot];
+    s.object.reset(new Object(this, name));
+    s.object->slot_ = slot;
+    s.object->generation_ = s.generation;
+    s.object->sceneId_ = creationScene_;
+    objectCount_++;
+    return s.object.get();
+}
+
+void World::Register(Component* c) {
+    uint32_t slot;
+    if (!freeComponentSlots_.empty()) {
+        slot = freeComponentSlots_.back();
+        freeComponentSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(componentSlots_.size());
+        componentSlots_.emplace_back();
+    }
+    componentSlots_[slot].component = c;
+    c->slot_ = slot;
+    c->generation_ = componentSlots_[slot].generation;
+    running_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+Object* World::ObjectAt(uint32_t slot, uint32_t generation) const {
+    if (slot >= objects_.size()) return nullptr;
+    const ObjectSlot& s = objects_[slot];
+    return s.generation == generation ? s.object.get() : nullptr;
+}
+
+Component* World::ComponentAt(uint32_t slot, uint32_t generation) const {
+    if (slot >= componentSlots_.size()) return nullptr;
+    const ComponentSlot& s = componentSlots_[slot];
+    return s.generation == generation ? s.component : nullptr;
+}
+
+void World::Enable(Component* c) {
+    c->live_ = true;
+    c->OnEnable();
+}
+
+void World::Disable(Component* c) {
+    c->live_ = false;
+    c->OnDisable();
+}
+
+void World::RefreshLiveness(Object* object) {
+    // Index loop: a hook may add components to this object.
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        const bool shouldBeLive = c->enabled_ && !c->removed_ && object->activeInHierarchy_;
+        if (shouldBeLive && !c->live_) Enable(c);
+        else if (!shouldBeLive && c->live_) Disable(c);
+    }
+}
+
+void World::Destroy(Object* object) {
+    if (!object || object->destroyed_) return;
+    object->destroyed_ = true;
+    destroyQueue_.push_back(ObjectRef(object));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->removed_) return;
+    componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void World::MarkSurviveSceneLoad(Object* object) {
+    if (!object) return;
+    Object* root = object->root();
+    root->sceneId_ = kSurvivorScene;
+}
+
+Object* World::Find(const std::string& nameOrPath) const {
+    const size_t slash = nameOrPath.find('/', 1);
+    const bool isPath = slash != std::string::npos;
+    const size_t begin = (!nameOrPath.empty() && nameOrPath[0] == '/') ? 1 : 0;
+    const std::string first = nameOrPath.substr(begin, isPath ? slash - begin : std::string::npos);
+    for (const ObjectSlot& s : objects_) {
+        Object* o = s.object.get();
+        if (!o || !o->activeInHierarchy_ || o->name_ != first) continue;
+        if (!isPath) return o;
+        if (o->parent_) continue;  // a path starts at a root
+        Object* found = o->FindChild(nameOrPath.substr(slash + 1));
+        if (found && found->activeInHierarchy_) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::RootObjects(int sceneId) const {
+    std::vector<Object*> roots;
+    for (const ObjectSlot& s : objects_)
+        if (s.object && !s.object->parent_ && s.object->sceneId_ == sceneId) roots.push_back(s.object.get());
+    return roots;
+}
+
+template <class Fn>
+void World::ForEachRunning(Fn&& fn) {
+    // Components added during the pass have not started, so the pass stops at the size it began with.
+    const size_t n = running_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = running_[i];
+        if (c->started_ && c->live_) fn(c);
+    }
+}
+
+void World::StartPending() {
+    // Start may add components; those start in this same pass, before any Update of theirs.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->removed_ || !c->live_) continue;
+        c->started_ = true;
+        pendingStart_[i] = nullptr;
+        c->Start();
+    }
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+}
+
+void World::Update()     { ForEachRunning([](Component* c) { c->Update(); }); }
+void World::LateUpdate() { ForEachRunning([](Component* c) { c->LateUpdate(); }); }
+void World::Gui()        { ForEachRunning([](Component* c) { c->OnGui(); }); }
+
+void World::RemoveComponentNow(Component* c) {
+    if (c->removed_ && !componentSlots_[c->slot_].component) return;
+    c->removed_ = true;
+    if (c->live_) Disable(c);
+    c->OnDestroy();
+    ComponentSlot& s = componentSlots_[c->slot_];
+    s.component = nullptr;
+    s.generation++;
+    freeComponentSlots_.push_back(c->slot_);
+    removedComponents_++;
+}
+
+void World::RemoveNow(Object* object) {
+    if (ObjectAt(object->slot_, object->generation_) != object) return;  // already gone
+    object->destroyed_ = true;
+    // Children first, so a parent's OnDestroy still sees a consistent world above it.
+    while (!object->children_.empty()) RemoveNow(object->children_.back());
+    for (size_t i = 0; i < object->components_.size(); ++i) RemoveComponentNow(object->components_[i].get());
+    object->DetachFromParent();
+    ObjectSlot& s = objects_[object->slot_];
+    graveyard_.push_back(std::move(s.object));
+    s.generation++;
+    freeObjectSlots_.push_back(object->slot_);
+    objectCount_--;
+}
+
+void World::DestroySceneNow(int sceneId) {
+    for (Object* root : RootObjects(sceneId)) RemoveNow(root);
+    Compact();
+}
+
+void World::EndFrame() {
+    // OnDestroy hooks may destroy more; keep going until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<ObjectRef> objects;
+        objects.swap(destroyQueue_);
+        for (const ObjectRef& ref : objects)
+            if (Object* o = ref.Get()) RemoveNow(o);
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (const Ref<Component>& ref : components)
+            if (Component* c = ref.Get()) {
+                RemoveComponentNow(c);
+                auto& list = c->object_->components_;
+                auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+                componentGraveyard_.push_back(std::move(*it));
+                list.erase(it);
+            }
+        // Keep the queues' capacity for the next frame.
+        if (destroyQueue_.empty()) { objects.clear(); destroyQueue_.swap(objects); }
+        if (componentDestroyQueue_.empty()) { components.clear(); componentDestroyQueue_.swap(components); }
+    }
+    Compact();
+}
+
+void World::Compact() {
+    if (removedComponents_ == 0 && graveyard_.empty() && componentGraveyard_.empty()) return;
+    if (removedComponents_ > 0) {
+        auto gone = [](Component* c) { return c && c->removed_; };
+        running_.erase(std::remove_if(running_.begin(), running_.end(), gone), running_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+        removedComponents_ = 0;
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void World::Clear() {
+    // Index loop, repeated: OnDestroy hooks may create objects.
+    for (int pass = 0; pass < 8 && objectCount_ > 0; ++pass)
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (Object* o = objects_[i].object.get(); o && !o->parent_) RemoveNow(o);
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    Compact();
+}
+
+Object* CreateObject(const std::string& name) { return World::Current()->CreateObject(name); }
+void    Destroy(Object* object) { if (object) World::Current()->Destroy(object); }
+void    Destroy(Component* component) { if (component) World::Current()->Destroy(component); }
+void    MarkSurviveSceneLoad(Object* object) { World::Current()->MarkSurviveSceneLoad(object); }
+Object* Find(const std::string& nameOrPath) { return World::Current()->Find(nameOrPath); }
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The one shared generator of the game. Seedable so that headless runs and tests repeat exactly.
+// Distributions are computed here rather than by <random>'s, whose results differ between standard
+// libraries, so a seed gives the same game on every platform.
+class Random {
+public:
+    static void     Seed(uint64_t seed);
+    static uint32_t NextU32();
+
+    static int   Int(int lo, int hi);            // lo..hi, both ends included
+    static int   IntBelow(int lo, int hiExcl);   // lo..hiExcl-1; returns lo when the range is empty
+    static float Real(float lo, float hi);       // [lo, hi], either end possible
+    static float Value();                        // [0, 1]
+    static bool  Chance(float p);                // true with probability p
+
+private:
+    static uint64_t NextU64();
+    static uint64_t state_[4];
+};
+
+}  // namespace engine
