@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/net/Net.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLimiter.h"
@@ -74,6 +75,7 @@ int Run(const Options& options, const Game& game) {
     config.seeded  = options.seeded;
     config.input   = input.get();
     engine::Engine engine(config);
+    engine::Net::SetUserAgent("Skarvers/" + VersionNumber());
 
     RegisterPlatformResource(options.platform);
     if (game.registerAll) game.registerAll(options);

@@ -56,7 +56,8 @@ std::string Usage() {
            "  --version           show the version\n";
 }
 
-std::string VersionText() { return "skarvers 0.1.0"; }
+std::string VersionNumber() { return "0.1.0"; }
+std::string VersionText() { return "skarvers " + VersionNumber(); }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {

@@ -25,6 +25,7 @@ struct Options {
 // Parses argv into options. On failure returns false with a one-line message naming the option.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 std::string Usage();
+std::string VersionNumber();
 std::string VersionText();
 
 }  // namespace app

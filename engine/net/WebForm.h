@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Fields of an HTML form, sent as the body of a POST. Fields keep the order they were
+// added in and may repeat a name, as a browser would send them.
+class WebForm {
+public:
+    void AddField(const std::string& name, const std::string& value);
+    void AddField(const std::string& name, int value);
+
+    const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
+
+    // application/x-www-form-urlencoded: name=value pairs joined by '&', both escaped
+    // with EscapeURL (a space becomes %20, which every form decoder accepts).
+    std::string Encode() const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+}  // namespace engine

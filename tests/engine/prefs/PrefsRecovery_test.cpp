@@ -1,0 +1,192 @@
+#include "PrefsFixture.h"
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+
+using engine::Prefs;
+
+namespace {
+
+constexpr const char* seedKey = "seed";
+
+// A real store of several pages, closed so that everything is in the main file.
+void WriteSeedStore(const std::string& dir) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt(seedKey, 1);
+    for (int i = 0; i < 300; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    Prefs::Close();
+}
+
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string Garbage(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const std::string& dir, const std::string& store);
+    bool withCompanions;  // also leaves a -wal and -shm next to the store
+};
+
+const DamageCase damageCases[] = {
+    {"NotADatabase", [](const std::string&, const std::string& store) { WriteFile(store, Garbage(8192)); },
+     true},
+    {"Truncated",
+     [](const std::string& dir, const std::string& store) {
+         WriteSeedStore(dir);
+         std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2);
+     },
+     false},
+    {"CorruptedPage",
+     [](const std::string& dir, const std::string& store) {
+         WriteSeedStore(dir);
+         std::string bytes = ReadFile(store);
+         std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xA5');
+         WriteFile(store, bytes);
+     },
+     false},
+    {"ForeignSchema",
+     [](const std::string&, const std::string& store) { RunSql(store, "CREATE TABLE scores(name, points)"); }, false},
+    {"UnexpectedValue",
+     [](const std::string& dir, const std::string& store) {
+         WriteSeedStore(dir);
+         RunSql(store, "UPDATE prefs SET value = x'00ff' WHERE key = 'key7'");
+     },
+     false},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsDamageTest : public PrefsFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefsDamageTest, IsReportedOnceMovedAsideAndReplacedByAWorkingStore) {
+    const std::string walBytes = Garbage(100);
+    GetParam().damage(dir, StorePath());
+    if (GetParam().withCompanions) {
+        WriteFile(StorePath() + "-wal", walBytes);
+        WriteFile(StorePath() + "-shm", Garbage(50));
+    }
+    std::string damagedBytes = ReadFile(StorePath());
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(StorePath()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("damaged"), std::string::npos) << errors;
+    EXPECT_FALSE(Prefs::HasKey(seedKey));
+
+    // The moved database sorts first; anything else moved is one of its companions.
+    const std::string        asidePrefix = "prefs.sqlite3.damaged-";
+    std::vector<std::string> aside       = FilesStartingWith(asidePrefix);
+    ASSERT_FALSE(aside.empty());
+    std::sort(aside.begin(), aside.end());
+    const std::string moved = aside[0];
+    const std::string stamp   = moved.substr(asidePrefix.size());
+    auto              isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    EXPECT_TRUE(!stamp.empty() && std::all_of(stamp.begin(), stamp.end(), isDigit)) << moved;
+    for (size_t i = 1; i < aside.size(); ++i)
+        EXPECT_TRUE(aside[i] == moved + "-wal" || aside[i] == moved + "-shm") << aside[i];
+    EXPECT_NE(errors.find(moved), std::string::npos) << errors;
+    EXPECT_TRUE(ReadFile(dir + "/" + moved) == damagedBytes);
+    // SQLite rebuilds the -shm index as it likes; the -wal must be kept as found.
+    if (GetParam().withCompanions) {
+        EXPECT_TRUE(ReadFile(dir + "/" + moved + "-wal") == walBytes);
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + moved + "-shm"));
+    }
+
+    Prefs::SetInt("after", 1);
+    Prefs::Close();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Prefs::GetInt("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest, ::testing::ValuesIn(damageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Writes beyond `bytes` into any file fail with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&)            = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+int RowsOnDisk(const std::string& path, const std::string& key) {
+    sqlite3*      db   = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int           rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        rows = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+using PrefsSaveFailureTest = PrefsFixture;
+
+TEST_F(PrefsSaveFailureTest, KeepsChangesInMemoryUntilALaterSaveSucceeds) {
+    constexpr rlim_t limit = 1 << 20;
+    const std::string big(4 << 20, 'b');
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("before", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("small", 2);
+    Prefs::SetString("big", big);
+
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit full(limit);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+    }
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(StorePath()), std::string::npos) << errors;
+
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(Prefs::GetInt("small"), 2);
+    EXPECT_EQ(Prefs::GetString("big"), big);
+    EXPECT_EQ(RowsOnDisk(StorePath(), "before"), 1);
+    EXPECT_EQ(RowsOnDisk(StorePath(), "small"), 0) << "a failed save must write nothing";
+
+    EXPECT_TRUE(Prefs::Save());
+    ReloadFromDisk();
+    EXPECT_EQ(Prefs::GetInt("before"), 1);
+    EXPECT_EQ(Prefs::GetInt("small"), 2);
+    EXPECT_EQ(Prefs::GetString("big"), big);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+# Shared by play.sh, test.sh and .ci/run: installs what the build needs and builds.
+# Source it; it defines functions only.
+
+# Debian packages the build, the tests and the game need.
+SKARVERS_PACKAGES=(
+  build-essential cmake pkg-config
+  libsdl2-dev libglm-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
+
+# Installs the packages that are missing; does nothing when all are there.
+skarvers_ensure_packages() {
+  local missing=() p
+  for p in "${SKARVERS_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing Debian packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# skarvers_configure BUILD_DIR [cmake options...]
+skarvers_configure() {
+  local dir="$1"; shift
+  cmake -S "$(skarvers_root)" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# skarvers_build BUILD_DIR [targets...]: builds the targets, or everything.
+skarvers_build() {
+  local dir="$1"; shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+}
