@@ -70,6 +70,7 @@ int Run(const Options& options, const Game& game) {
         std::fprintf(stderr, "skarvers: this build has no window backend yet; running without a window\n");
 
     engine::EngineConfig config;
+    config.appName = "skarvers";
     config.dataDir = options.dataDir;
     config.seed    = options.seed;
     config.seeded  = options.seeded;

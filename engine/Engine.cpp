@@ -28,12 +28,14 @@ Engine::Engine(const EngineConfig& config) {
     Input::SetBackend(config.input);
     Random::Seed(config.seeded ? config.seed
                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    dataDir_ = config.dataDir.empty() ? Prefs::DefaultDataDir() : config.dataDir;
+    Platform::SetApplicationName(config.appName);
+    dataDir_ = config.dataDir.empty() ? Platform::DefaultDataDir(config.appName) : config.dataDir;
     Platform::SetDataDir(dataDir_);
     if (config.persistent) Prefs::Open(dataDir_);
 }
 
 Engine::~Engine() {
+    Platform::NotifyQuit();
     world_.Clear();
     Routines::Clear();
     Net::Shutdown();

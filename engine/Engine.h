@@ -25,6 +25,7 @@ public:
 };
 
 struct EngineConfig {
+    std::string appName    = "engine";       // names the default data folder and the device identifier
     std::string dataDir;                     // where the store lives; "" = the default data folder
     bool        persistent = true;           // false: the store stays in memory (benchmarks)
     uint64_t    seed       = 0;

@@ -10,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* dataFolderName = "skarvers";
 
 // Memory is the truth; the pending changes say how the file differs from it.
 struct PrefsState {
@@ -49,10 +48,6 @@ void Set(const std::string& key, PrefsValue value) {
 }
 
 // XDG asks that a relative path in its variables be ignored.
-std::string AbsoluteEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value && value[0] == '/' ? std::string(value) : std::string();
-}
 
 }  // namespace
 
@@ -134,14 +129,5 @@ void Prefs::ResetForTests() {
     State().Forget();
 }
 
-std::string Prefs::DefaultDataDir() {
-    std::string base = AbsoluteEnv("XDG_DATA_HOME");
-    if (base.empty()) {
-        std::string home = AbsoluteEnv("HOME");
-        if (home.empty()) return dataFolderName;
-        base = home + "/.local/share";
-    }
-    return (std::filesystem::path(base) / dataFolderName).string();
-}
 
 }  // namespace engine

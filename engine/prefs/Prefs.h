@@ -40,7 +40,6 @@ public:
     static void        ResetForTests();          // close without saving, clear memory
     // $XDG_DATA_HOME/skarvers, else $HOME/.local/share/skarvers (relative values ignored, as XDG asks),
     // else "skarvers" in the current folder.
-    static std::string DefaultDataDir();
 
     static constexpr const char* fileName = "prefs.sqlite3";
 };

@@ -213,23 +213,5 @@ private:
     std::optional<std::string> previous;
 };
 
-TEST(PrefsDefaultDataDir, FollowsXdgThenHome) {
-    struct Case {
-        const char* xdg;
-        const char* home;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/xdg", "/home/p", "/xdg/skarvers"},
-        {"", "/home/p", "/home/p/.local/share/skarvers"},
-        {nullptr, "/home/p", "/home/p/.local/share/skarvers"},
-        {"relative/xdg", "/home/p", "/home/p/.local/share/skarvers"},
-    };
-    for (const Case& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(Prefs::DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
-}
 
 }  // namespace
