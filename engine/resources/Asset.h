@@ -29,7 +29,7 @@ public:
     std::string text;
 };
 
-// Raw bytes or structured data kept as text, for assets that are neither text nor media.
+// Raw bytes (".bytes" files), for assets that are neither text nor media.
 class DataAsset : public Asset {
 public:
     std::vector<uint8_t> bytes;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -32,6 +33,13 @@ State MakeState() {
         };
         s.loaders["txt"]  = text;
         s.loaders["json"] = text;
+        s.loaders["bytes"] = [](const std::string& file) -> std::shared_ptr<Asset> {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            auto data = std::make_shared<DataAsset>();
+            data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return data;
+        };
     }
     return s;
 }

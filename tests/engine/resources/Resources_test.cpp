@@ -48,6 +48,11 @@ TEST_F(ResourcesTest, LoadsFilesAndCodeMadeAssetsByPathAndCachesThem) {
     auto text = Resources::Load<engine::TextAsset>("Text/MOTDOffline");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "hello");
+
+    Write("Text/Blob.bytes", std::string("\x01\x00\xff", 3));
+    auto blob = Resources::Load<engine::DataAsset>("Text/Blob");
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(blob->bytes, (std::vector<uint8_t>{1, 0, 255}));
 }
 
 TEST_F(ResourcesTest, MissingWrongTypeAndEscapingPathsLoadAsNothing) {
