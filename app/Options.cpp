@@ -28,6 +28,21 @@ bool ParseSeconds(const char* text, double& out) {
     return true;
 }
 
+bool ParseSize(const char* text, int& w, int& h) {
+    if (!text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long width = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || (*end != 'x' && *end != 'X')) return false;
+    const char* second = end + 1;
+    const long height = std::strtol(second, &end, 10);
+    if (errno != 0 || end == second || *end != '\0') return false;
+    if (width < 64 || height < 64 || width > 16384 || height > 16384) return false;
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
+}
+
 bool ParseSeed(const char* text, uint64_t& out) {
     if (!text || !*text || *text == '-') return false;
     errno = 0;
@@ -51,6 +66,9 @@ std::string Usage() {
            "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
            "  --autopilot         let the built-in pilot play\n"
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
+           "  --window WxH        window size in pixels (default 1280x720)\n"
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --screenshot FILE   write a PNG of the last frame to FILE at exit (needs a window)\n"
            "  --summary           print a one-line JSON summary of the run at exit\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
@@ -76,6 +94,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version")   o.version = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--window") {
+            if (!value) return needs("a size WxH");
+            if (!ParseSize(value, o.windowWidth, o.windowHeight)) return bad("WIDTHxHEIGHT, each 64..16384");
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (!value || !*value) return needs("a file name");
+            o.screenshot = value;
+            ++i;
+        }
         else if (arg == "--frames") {
             if (!value) return needs("a frame count");
             if (!ParseLong(value, 0, o.frames)) return bad("a whole number >= 0");

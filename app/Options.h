@@ -17,6 +17,10 @@ struct Options {
     std::string platform  = "pc";    // pc, touch or tv
     std::string dataDir;             // "" = the default data folder
     bool        summary   = false;
+    int         windowWidth  = 1280;
+    int         windowHeight = 720;
+    bool        fullscreen = false;
+    std::string screenshot;          // write a PNG of the last frame here (needs a window)
     bool        autopilot = false;
     bool        help      = false;
     bool        version   = false;

@@ -6,6 +6,7 @@ SKARVERS_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libglm-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgles-dev libegl-dev xvfb xauth
 )
 
 skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

@@ -12,15 +12,21 @@ namespace engine {
 
 class Object;
 
-// Anything loadable by path. The name is the last part of its path.
+// Anything loadable by path. The name is the last part of its path. The uid is unique for the
+// process's lifetime, so caches outside (GPU buffers, say) can key on it without fearing address reuse.
 class Asset {
 public:
+    Asset();
     virtual ~Asset() = default;
+    Asset(const Asset& other);
+    Asset& operator=(const Asset& other);
     const std::string& name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
+    uint64_t uid() const { return uid_; }
 
 private:
     std::string name_;
+    uint64_t    uid_;
 };
 
 class TextAsset : public Asset {

@@ -72,6 +72,20 @@ std::string LastPart(const std::string& path) {
 
 }  // namespace
 
+namespace {
+uint64_t NextUid() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+Asset::Asset() : uid_(NextUid()) {}
+Asset::Asset(const Asset& other) : name_(other.name_), uid_(NextUid()) {}
+Asset& Asset::operator=(const Asset& other) {
+    name_ = other.name_;  // a copy keeps its own identity
+    return *this;
+}
+
 float Mesh::BoundingRadius() const {
     float r2 = 0.0f;
     for (const glm::vec3& p : positions) r2 = std::max(r2, glm::dot(p, p));

@@ -21,7 +21,7 @@ TEST(OptionsTest, ParsesEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "3", "--start", "initgame",
                        "--keys", "60:Return,1-9:Space", "--platform", "touch", "--data-dir", "/tmp/x", "--summary",
-                       "--autopilot"},
+                       "--autopilot", "--window", "960x540", "--fullscreen", "--screenshot", "shot.png"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -35,6 +35,10 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.summary);
     EXPECT_TRUE(o.autopilot);
+    EXPECT_EQ(o.windowWidth, 960);
+    EXPECT_EQ(o.windowHeight, 540);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshot, "shot.png");
 }
 
 TEST(OptionsTest, BadInputNamesTheOption) {
@@ -50,6 +54,10 @@ TEST(OptionsTest, BadInputNamesTheOption) {
         {{"--platform", "fridge"}, "--platform"},
         {{"--data-dir"}, "--data-dir"},
         {{"--start", ""}, "--start"},
+        {{"--window", "800"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--window", "800x600x2"}, "--window"},
+        {{"--screenshot"}, "--screenshot"},
     };
     for (const Case& c : cases) {
         app::Options o;
@@ -97,7 +105,8 @@ TEST(ExecutableTest, HeadlessRunPrintsTheSummaryAndBadOptionsExitTwo) {
     std::string help;
     ASSERT_EQ(RunBinary("--help", help), 0);
     for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--start", "--keys", "--platform",
-                               "--data-dir", "--summary", "--help", "--version"})
+                               "--data-dir", "--summary", "--help", "--version", "--window", "--fullscreen",
+                               "--screenshot", "--autopilot"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 
     std::string ignored;
