@@ -1,6 +1,11 @@
 #include "app/App.h"
 
+#include "app/WindowStage.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/CombinedInput.h"
+#include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
 #include "engine/resources/Resources.h"
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace app {
@@ -57,25 +63,62 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 
 }  // namespace
 
+// Asset folders: the build's own (fonts copied from the system) and the committed assets.
+void AddAssetRoots() {
+    for (const char* variable : {"SKARVERS_BUILD_ASSETS", "SKARVERS_SOURCE_ASSETS"})
+        if (const char* dir = std::getenv(variable)) engine::Resources::AddRoot(dir);
+    engine::Resources::AddRoot(SKARVERS_BUILD_ASSETS);
+    engine::Resources::AddRoot(SKARVERS_SOURCE_ASSETS);
+    engine::Gui::SetDefaultFontFile(std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/DejaVuSans.ttf");
+    engine::Gui::RegisterResourceLoaders();
+    engine::AudioMixer::RegisterResourceLoaders();
+}
+
 int Run(const Options& options, const Game& game) {
-    auto input = std::make_unique<engine::ScriptedInput>();
+    auto script = std::make_unique<engine::ScriptedInput>();
     std::string error;
-    if (!engine::ScriptedInput::Parse(options.keys, *input, error)) {
+    if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
         std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "skarvers: --screenshot needs a window; leave out --headless\n%s", Usage().c_str());
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.frames < 0 && options.seconds < 0) {
+        std::fprintf(stderr, "skarvers: --screenshot needs --frames or --seconds\n%s", Usage().c_str());
+        return 2;
+    }
 
-    const bool realTime = !options.headless;
-    if (realTime)
-        std::fprintf(stderr, "skarvers: this build has no window backend yet; running without a window\n");
+    std::unique_ptr<WindowStage> window;
+    if (!options.headless) {
+        std::string why;
+        window = WindowStage::Open(options, why);
+        if (!window) {
+            if (!options.screenshot.empty()) {
+                std::fprintf(stderr, "skarvers: no window for the screenshot: %s\n", why.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "skarvers: no window (%s); running headless\n", why.c_str());
+        }
+    }
+    const bool realTime = window != nullptr;
+    engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = options.dataDir;
     config.seed    = options.seed;
     config.seeded  = options.seeded;
-    config.input   = input.get();
+    config.input   = &input;
     engine::Engine engine(config);
+    struct AudioDevice {
+        explicit AudioDevice(bool open) { if (open) engine::AudioMixer::OpenDevice(); }
+        ~AudioDevice() { engine::AudioMixer::CloseDevice(); }
+    } audioDevice(window != nullptr);
+    if (window) engine.AddStage(window.get());
+    AddAssetRoots();
+    engine::DefineDefaultAxes();
     engine::Net::SetUserAgent("Skarvers/" + VersionNumber());
 
     RegisterPlatformResource(options.platform);
@@ -101,6 +144,7 @@ int Run(const Options& options, const Game& game) {
         if (gStopRequested || engine.quitRequested()) break;
         const float step = realTime ? limiter.Wait(engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60)
                                     : kFixedStep;
+        if (window && !options.screenshot.empty() && frame == limit - 1) window->RequestScreenshot(options.screenshot);
         const double cpu0 = RunStats::ThreadCpuMs();
         engine.RunFrame(frame == 0 ? kFixedStep : step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
@@ -112,6 +156,10 @@ int Run(const Options& options, const Game& game) {
     }
 
     if (options.summary) PrintSummary(game, engine, stats);
+    if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
+        std::fprintf(stderr, "skarvers: no screenshot was written to %s\n", options.screenshot.c_str());
+        return 1;
+    }
     return 0;
 }
 

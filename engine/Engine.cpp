@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/net/Net.h"
 #include "engine/platform/Platform.h"
@@ -26,6 +28,8 @@ Engine::Engine(const EngineConfig& config) {
     SceneManager::Reset();
     Input::Reset();
     Input::SetBackend(config.input);
+    Gui::Reset();
+    world_.SetGuiPrelude(&Gui::ResetState);
     Random::Seed(config.seeded ? config.seed
                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Platform::SetApplicationName(config.appName);
@@ -37,6 +41,7 @@ Engine::Engine(const EngineConfig& config) {
 Engine::~Engine() {
     Platform::NotifyQuit();
     world_.Clear();
+    AudioMixer::Reset();
     Routines::Clear();
     Net::Shutdown();
     Prefs::Close();
@@ -66,12 +71,15 @@ void Engine::RunFrame(float realStep) {
     world_.LateUpdate();
     for (FrameStage* s : stages_) s->Render();
     for (FrameStage* s : stages_) s->BeginGui();
+    Gui::BeginFrame();
     world_.Gui();
+    Gui::EndFrame();
     for (FrameStage* s : stages_) s->EndGui();
     world_.EndFrame();
     SceneManager::ApplyPending();
     world_.EndFrame();  // what the new scenes' builders destroyed at once
     Input::EndFrame();
+    AudioMixer::Update(Time::UnscaledDeltaTime());
     for (FrameStage* s : stages_) s->Present();
 }
 

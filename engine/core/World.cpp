@@ -153,7 +153,12 @@ void World::StartPending() {
 
 void World::Update()     { ForEachRunning([](Component* c) { c->Update(); }); }
 void World::LateUpdate() { ForEachRunning([](Component* c) { c->LateUpdate(); }); }
-void World::Gui()        { ForEachRunning([](Component* c) { c->OnGui(); }); }
+void World::Gui() {
+    ForEachRunning([this](Component* c) {
+        if (guiPrelude_) guiPrelude_();
+        c->OnGui();
+    });
+}
 
 void World::RemoveComponentNow(Component* c) {
     if (c->removed_ && !componentSlots_[c->slot_].component) return;

@@ -47,6 +47,9 @@ public:
     void Update();
     void LateUpdate();
     void Gui();
+    // Called before each component's OnGui, so one screen's GUI colour, depth or transform does not
+    // leak into the next component's pass.
+    void SetGuiPrelude(void (*prelude)()) { guiPrelude_ = prelude; }
     void EndFrame();  // removes what was destroyed during the frame
 
     // Removes everything now, calling the hooks (engine shutdown, tests).
@@ -86,6 +89,7 @@ private:
     size_t objectCount_      = 0;
     size_t removedComponents_ = 0;
     int    creationScene_    = 1;
+    void (*guiPrelude_)()    = nullptr;
 };
 
 template <class T>

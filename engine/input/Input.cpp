@@ -47,7 +47,7 @@ void Input::SetBackend(InputBackend* backend) { Data().backend = backend; }
 void Input::BeginFrame(long frame) {
     InputData& data = Data();
     if (data.frameOpen) EndFrame();
-    data.current = InputState{};
+    data.current.Clear();
     if (data.backend != nullptr) data.backend->Poll(frame, data.current);
     data.frameOpen = true;
 }

@@ -37,6 +37,16 @@ struct InputState {
     int                             padCount = 0;
     std::vector<std::string>        padNames;
 
+    // Back to nothing held, keeping the vectors' capacity (a frame's poll must not allocate).
+    void Clear() {
+        keys.reset();
+        mousePosition = glm::vec2(0.0f);
+        touches.clear();
+        padAxes.fill(0.0f);
+        padCount = 0;
+        padNames.clear();
+    }
+
     // None stands for "no key" (an unset binding, a mouse button out of range): never held.
     bool  Held(KeyCode key) const { return IsKey(key) && keys.test(static_cast<std::size_t>(key)); }
     void  SetHeld(KeyCode key, bool held = true) {

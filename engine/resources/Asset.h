@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,13 @@ public:
     bool      flatShaded = true;
     bool      lit        = true;
     std::string shader   = "standard";
+    // Skybox materials (shader "skybox"): a vertical gradient from skyBottomColor (straight down) to
+    // skyTopColor (straight up), plus a cube map made of the six faces (+x, -x, +y, -y, +z, -z) times
+    // 2 x tintColor. Each face is the view from the cube's centre with +y up (the +y face as seen
+    // pitching up from +z, the -y face pitching down). Missing faces: the gradient alone.
+    std::array<std::shared_ptr<Texture>, 6> skyFaces;
+    glm::vec4 skyTopColor{0.0f};
+    glm::vec4 skyBottomColor{0.0f};
 };
 
 // Sound samples as signed 16-bit, interleaved by channel.

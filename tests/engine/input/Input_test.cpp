@@ -314,3 +314,35 @@ TEST_F(InputTest, UnknownAxisGivesZeroAndIsReportedOncePerName) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/input/CombinedInput.h"
+
+namespace {
+
+TEST(CombinedInputTest, KeysOfEitherBackendCountAndTheDeviceKeepsTheMouse) {
+    engine::ScriptedInput device, script;
+    device.Hold(0, 5, engine::KeyCode::LeftArrow);
+    device.SetMouse(0, {10.0f, 20.0f});
+    device.SetPadAxis(0, 5, engine::InputState::LeftStickX, 0.3f);
+    script.Press(1, engine::KeyCode::Return);
+    script.SetMouse(0, {99.0f, 99.0f});
+    script.SetPadAxis(0, 5, engine::InputState::LeftStickX, -0.8f);
+    script.Tap(1, 3, {5.0f, 5.0f});
+    engine::CombinedInput both(&device, &script);
+    engine::InputState state;
+    both.Poll(1, state);
+    EXPECT_TRUE(state.Held(engine::KeyCode::LeftArrow));
+    EXPECT_TRUE(state.Held(engine::KeyCode::Return));
+    EXPECT_EQ(state.mousePosition, glm::vec2(10.0f, 20.0f));
+    EXPECT_FLOAT_EQ(state.padAxes[engine::InputState::LeftStickX], -0.8f);
+    ASSERT_EQ(state.touches.size(), 1u);
+    EXPECT_EQ(state.touches[0].fingerId, 3);
+
+    engine::CombinedInput scriptOnly(nullptr, &script);
+    engine::InputState alone;
+    scriptOnly.Poll(2, alone);
+    EXPECT_FALSE(alone.Held(engine::KeyCode::Return));
+    EXPECT_EQ(alone.mousePosition, glm::vec2(99.0f, 99.0f));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "app/WindowStage.h"
+
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/WritePng.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/window/SdlInput.h"
+#include "engine/window/SdlPlatform.h"
+#include "engine/window/SdlWindow.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace app {
+
+std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::string& error) {
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.fullscreen = options.fullscreen;
+    auto window = engine::SdlWindow::Create(windowOptions, error);
+    if (!window) return nullptr;
+    auto renderer = engine::GlRenderer::Create(&engine::SdlWindow::GetProcAddress, window->IsGles(), error);
+    if (!renderer) return nullptr;
+
+    std::unique_ptr<WindowStage> stage(new WindowStage());
+    engine::Platform::Set(std::make_unique<engine::SdlPlatform>(*window));
+    window->input().SetMouseAsTouch(options.platform == "touch");
+    stage->window_ = std::move(window);
+    stage->renderer_ = std::move(renderer);
+    return stage;
+}
+
+WindowStage::~WindowStage() {
+    renderer_.reset();  // GL objects go while the context still exists
+    engine::Platform::Set(nullptr);
+    window_.reset();
+}
+
+engine::InputBackend& WindowStage::input() { return window_->input(); }
+
+std::string WindowStage::description() const { return window_->rendererDescription(); }
+
+void WindowStage::Finish() {
+    renderer_->ReadPixels(1, 1, finishPixel_);  // a read-back waits for the pipeline
+}
+
+WindowStage::Stats WindowStage::stats() const {
+    const auto s = renderer_->lastFrameStats();
+    return {s.drawCalls, s.triangles};
+}
+
+void WindowStage::PollPlatform() { window_->PumpEvents(); }
+
+void WindowStage::Render() {
+    const glm::ivec2 size = window_->drawableSize();
+    renderer_->RenderScene(*engine::World::Current(), size.x, size.y);
+}
+
+void WindowStage::EndGui() {
+    const glm::ivec2 size = window_->drawableSize();
+    renderer_->DrawGui(engine::Gui::drawList(), size.x, size.y);
+}
+
+void WindowStage::Present() {
+    if (!screenshotPath_.empty()) {
+        const glm::ivec2 size = window_->drawableSize();
+        std::vector<uint8_t> pixels;
+        if (renderer_->ReadPixels(size.x, size.y, pixels) &&
+            engine::WritePng(screenshotPath_, size.x, size.y, pixels)) {
+            screenshotWritten_ = true;
+        } else {
+            std::fprintf(stderr, "skarvers: could not write the screenshot %s\n", screenshotPath_.c_str());
+        }
+        screenshotPath_.clear();
+    }
+    window_->SwapBuffers();
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// An axis-aligned rectangle in GUI pixels: origin at the top left, y downward.
+struct Rect {
+    float x      = 0.0f;
+    float y      = 0.0f;
+    float width  = 0.0f;
+    float height = 0.0f;
+
+    float     xMin() const { return x; }
+    float     yMin() const { return y; }
+    float     xMax() const { return x + width; }
+    float     yMax() const { return y + height; }
+    glm::vec2 position() const { return {x, y}; }
+    glm::vec2 size() const { return {width, height}; }
+    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+
+    // Half-open, so rects that share an edge never both contain a point on it.
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+
+    bool operator==(const Rect& other) const = default;
+};
+
+}  // namespace engine

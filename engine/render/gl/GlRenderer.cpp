@@ -1,0 +1,495 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/DynamicGeometry.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlGuiPass.h"
+#include "engine/render/gl/GlPrograms.h"
+#include "engine/render/gl/GlResourceCache.h"
+#include "engine/render/gl/GlStateCache.h"
+#include "engine/resources/Asset.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+const char* const kShaderParticleAdditive = "particle-additive";
+const char* const kShaderParticleAlpha    = "particle-alpha";
+const char* const kShaderUnlit            = "unlit";
+const char* const kShaderSkybox           = "skybox";
+// With no light in the scene, light falls from above and a little from the side, so facets differ.
+const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.5f));
+constexpr int kSkyVertexCount = 36;
+constexpr int kMaxStaleErrors = 16;
+
+struct DrawItem {
+    glm::mat4       model{1.0f};
+    const Material* material = nullptr;
+    const GlMesh*   mesh = nullptr;  // null: a range of the frame's dynamic geometry
+    DynamicRange    range;
+    float           depth = 0.0f;    // along the camera's forward
+    GlProgramId     program = GlProgramId::MeshLitFlat;
+    GlBlend         blend = GlBlend::Off;
+    GlCull          cull = GlCull::Off;
+};
+
+struct CameraPass {
+    const Camera* camera = nullptr;
+    glm::mat4 view{1.0f}, projection{1.0f}, viewProj{1.0f};
+    glm::vec3 position{0.0f}, forward{0.0f}, right{0.0f}, up{0.0f};
+    std::vector<DrawItem> opaque, blended;
+};
+
+struct SceneLight {
+    glm::vec3 direction = kDefaultLightDirection;
+    glm::vec3 color{1.0f};
+    glm::vec3 ambient{0.0f};
+    glm::vec4 fog{0.0f};  // colour, density (0: off)
+};
+
+// The six clip planes of a view-projection matrix, for sphere tests.
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]}, {m[0][1], m[1][1], m[2][1], m[3][1]},
+                                  {m[0][2], m[1][2], m[2][2], m[3][2]}, {m[0][3], m[1][3], m[2][3], m[3][3]}};
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = row[3] + row[i];
+            planes[2 * i + 1] = row[3] - row[i];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Sees(const glm::vec3& center, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+bool IsParticleShader(const Material& m) { return m.shader == kShaderParticleAdditive || m.shader == kShaderParticleAlpha; }
+
+GlProgramId ProgramFor(const Material& m) {
+    if (IsParticleShader(m)) return GlProgramId::Particle;
+    if (!m.lit || m.shader == kShaderUnlit || m.shader == kShaderSkybox) return GlProgramId::MeshUnlit;
+    return m.flatShaded ? GlProgramId::MeshLitFlat : GlProgramId::MeshLitSmooth;
+}
+
+// The particle shaders name their blending; other materials say it in `blend`. Particles and lines
+// are never opaque: their sprites rely on alpha.
+GlBlend BlendFor(const Material& m, bool effect) {
+    if (m.shader == kShaderParticleAdditive) return GlBlend::Additive;
+    if (m.shader == kShaderParticleAlpha) return GlBlend::Alpha;
+    switch (m.blend) {
+    case BlendMode::Additive:    return GlBlend::Additive;
+    case BlendMode::Transparent: return GlBlend::Alpha;
+    case BlendMode::Opaque:      return effect ? GlBlend::Alpha : GlBlend::Off;
+    }
+    return GlBlend::Off;
+}
+
+float MaxAxisScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
+    // Fewer program switches first, then front to back so hidden fragments fail the depth test early.
+    if (a.program != b.program) return a.program < b.program;
+    return a.depth < b.depth;
+}
+
+bool BackToFront(const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; }
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlApi           gl;
+    GlPrograms      programs;
+    GlResourceCache cache{gl};
+    GlStateCache    state{gl};
+    GlGuiPass       gui{gl};
+    DynamicGeometry dynamic;
+    std::vector<CameraPass> passes;
+    std::vector<uint8_t>    readback;
+    Material                  defaultMaterial;
+    std::shared_ptr<Material> defaultEffectMaterial = ParticleSystem::DefaultMaterial();
+    SceneLight  light;
+    Stats       stats;
+    std::string deviceName;
+    std::array<int, static_cast<size_t>(GlProgramId::Count)> programPass{};  // pass whose camera uniforms it holds
+    int passSerial = 0;
+    unsigned dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+    unsigned skyVao = 0, skyVbo = 0;
+    unsigned repeatSampler = 0, clampSampler = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    ~Impl();
+    bool Init(bool gles, std::string& error);
+    void InitDynamic();
+    void InitSky();
+    void InitSamplers();
+
+    void BeginFrameState(int width, int height);
+    void ReadLight();
+    void BuildPass(const Camera& camera, float aspect, CameraPass& pass);
+    void AddMeshes(CameraPass& pass, const Frustum& frustum);
+    void AddEffects(CameraPass& pass);
+    void Upload();
+    void DrawPass(const CameraPass& pass);
+    void Clear(const Camera& camera);
+    void DrawSkybox(const CameraPass& pass);
+    void UseProgram(GlProgramId id, const CameraPass& pass);
+    void DrawItemNow(const DrawItem& item, const CameraPass& pass);
+};
+
+GlRenderer::Impl::~Impl() {
+    programs.Destroy(gl);
+    if (dynamicVao) gl.DeleteVertexArrays(1, &dynamicVao);
+    if (skyVao) gl.DeleteVertexArrays(1, &skyVao);
+    const unsigned buffers[] = {dynamicVbo, dynamicIbo, skyVbo};
+    for (unsigned b : buffers)
+        if (b) gl.DeleteBuffers(1, &b);
+    const unsigned samplers[] = {repeatSampler, clampSampler};
+    for (unsigned s : samplers)
+        if (s) gl.DeleteSamplers(1, &s);
+}
+
+bool GlRenderer::Impl::Init(bool gles, std::string& error) {
+    if (!programs.Build(gl, gles, error)) return false;
+    cache.Init();
+    gui.Init();
+    InitDynamic();
+    InitSky();
+    InitSamplers();
+    const unsigned char* name = gl.GetString(GL_RENDERER);
+    deviceName = name ? reinterpret_cast<const char*>(name) : "";
+    if (const unsigned e = gl.GetError(); e != GL_NO_ERROR) {
+        char text[48];
+        std::snprintf(text, sizeof text, "GL error 0x%04x while setting up", e);
+        error = text;
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Impl::InitDynamic() {
+    gl.GenVertexArrays(1, &dynamicVao);
+    gl.GenBuffers(1, &dynamicVbo);
+    gl.GenBuffers(1, &dynamicIbo);
+    gl.BindVertexArray(dynamicVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+    const int stride = sizeof(DynamicVertex);
+    gl.EnableVertexAttribArray(kAttribPosition);
+    gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DynamicVertex, position)));
+    gl.EnableVertexAttribArray(kAttribUv);
+    gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DynamicVertex, uv)));
+    gl.EnableVertexAttribArray(kAttribColor);
+    gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(DynamicVertex, color)));
+    gl.BindVertexArray(0);
+}
+
+void GlRenderer::Impl::InitSky() {
+    const auto cube = Meshes::Cube();
+    std::vector<glm::vec3> corners;
+    for (uint32_t i : cube->indices) corners.push_back(cube->positions[i] * 2.0f);
+    gl.GenVertexArrays(1, &skyVao);
+    gl.GenBuffers(1, &skyVbo);
+    gl.BindVertexArray(skyVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<long>(corners.size() * sizeof(glm::vec3)), corners.data(), GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(kAttribPosition);
+    gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    gl.BindVertexArray(0);
+}
+
+void GlRenderer::Impl::InitSamplers() {
+    // Scene textures tile (line textures, animated offsets); GUI images and the sky must not wrap.
+    gl.GenSamplers(1, &repeatSampler);
+    gl.GenSamplers(1, &clampSampler);
+    const std::pair<unsigned, int> wraps[] = {{repeatSampler, GL_REPEAT}, {clampSampler, GL_CLAMP_TO_EDGE}};
+    for (const auto& [sampler, wrap] : wraps) {
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);
+    }
+}
+
+void GlRenderer::Impl::BeginFrameState(int width, int height) {
+    state.Invalidate();
+    gl.Viewport(0, 0, width, height);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.CullFace(GL_BACK);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.BindSampler(kUnitMain, repeatSampler);
+    gl.BindSampler(kUnitSky, clampSampler);
+    state.SetScissor(false);
+}
+
+void GlRenderer::Impl::ReadLight() {
+    light = SceneLight{};
+    if (const Light* l = Light::First()) {
+        light.direction = l->direction();
+        light.color = glm::vec3(l->color) * l->intensity;
+    }
+    light.ambient = glm::vec3(RenderSettings::ambientLight);
+    if (RenderSettings::fog) light.fog = glm::vec4(glm::vec3(RenderSettings::fogColor), RenderSettings::fogDensity);
+}
+
+void GlRenderer::Impl::BuildPass(const Camera& camera, float aspect, CameraPass& pass) {
+    const Transform& t = camera.transform();
+    pass.camera = &camera;
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.ProjectionMatrixFor(aspect);
+    pass.viewProj = pass.projection * pass.view;
+    pass.position = t.position();
+    pass.forward = t.forward();
+    pass.right = t.right();
+    pass.up = t.up();
+    pass.opaque.clear();
+    pass.blended.clear();
+    AddMeshes(pass, Frustum(pass.viewProj));
+    AddEffects(pass);
+    std::sort(pass.opaque.begin(), pass.opaque.end(), OpaqueOrder);
+    std::sort(pass.blended.begin(), pass.blended.end(), BackToFront);
+}
+
+void GlRenderer::Impl::AddMeshes(CameraPass& pass, const Frustum& frustum) {
+    for (const MeshRenderer* r : MeshRenderer::AllRenderers()) {
+        if (!r->mesh || !pass.camera->DrawsLayer(r->GetObject()->layer())) continue;
+        const GlMesh* mesh = cache.GetMesh(*r->mesh);
+        if (!mesh) continue;
+        DrawItem item;
+        item.model = r->transform().localToWorld();
+        const glm::vec3 center(item.model * glm::vec4(mesh->boundsCenter, 1.0f));
+        if (!frustum.Sees(center, mesh->boundsRadius * MaxAxisScale(item.model))) continue;
+        item.material = r->sharedMaterial() ? r->sharedMaterial().get() : &defaultMaterial;
+        item.mesh = mesh;
+        item.depth = glm::dot(center - pass.position, pass.forward);
+        item.program = ProgramFor(*item.material);
+        item.blend = BlendFor(*item.material, false);
+        // Effect shaders show both sides, as sprites do; everything else hides its back faces.
+        const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+        item.cull = item.program == GlProgramId::Particle ? GlCull::Off : mirrored ? GlCull::BackMirrored : GlCull::Back;
+        (item.blend == GlBlend::Off ? pass.opaque : pass.blended).push_back(item);
+    }
+}
+
+void GlRenderer::Impl::AddEffects(CameraPass& pass) {
+    DrawItem item;
+    item.program = GlProgramId::Particle;
+    for (const ParticleSystem* s : ParticleSystem::AllSystems()) {
+        if (s->particleCount() == 0 || !pass.camera->DrawsLayer(s->GetObject()->layer())) continue;
+        item.material = s->material ? s->material.get() : defaultEffectMaterial.get();
+        item.range = dynamic.AddParticles(*s, pass.right, pass.up);
+        item.depth = glm::dot(s->transform().position() - pass.position, pass.forward);
+        item.blend = BlendFor(*item.material, true);
+        pass.blended.push_back(item);
+    }
+    for (const LineRenderer* l : LineRenderer::AllLines()) {
+        if (l->positionCount() < 2 || !pass.camera->DrawsLayer(l->GetObject()->layer())) continue;
+        item.material = l->material ? l->material.get() : defaultEffectMaterial.get();
+        item.range = dynamic.AddLine(*l, pass.position, pass.up);
+        const glm::vec3 middle = (l->positions().front() + l->positions().back()) * 0.5f;
+        const glm::vec3 world = l->useWorldSpace ? middle : l->transform().TransformPoint(middle);
+        item.depth = glm::dot(world - pass.position, pass.forward);
+        item.blend = BlendFor(*item.material, true);
+        pass.blended.push_back(item);
+    }
+}
+
+void GlRenderer::Impl::Upload() {
+    if (dynamic.indices().empty()) return;
+    state.BindVertexArray(dynamicVao);
+    // Orphaning re-specification: fresh storage rather than a wait on the previous frame's draws.
+    gl.BindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<long>(dynamic.vertices().size() * sizeof(DynamicVertex)),
+                  dynamic.vertices().data(), GL_STREAM_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(dynamic.indices().size() * sizeof(uint32_t)),
+                  dynamic.indices().data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::Impl::Clear(const Camera& camera) {
+    unsigned mask = 0;
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT; break;
+    case CameraClearFlags::Depth:      mask = GL_DEPTH_BUFFER_BIT; break;
+    case CameraClearFlags::Nothing:    return;
+    }
+    const glm::vec4& c = camera.backgroundColor;
+    gl.ClearColor(c.r, c.g, c.b, c.a);
+    gl.ClearDepthf(1.0f);
+    state.SetDepthWrite(true);  // a masked depth buffer would not clear
+    gl.Clear(mask);
+}
+
+void GlRenderer::Impl::DrawSkybox(const CameraPass& pass) {
+    const Material* sky = RenderSettings::skybox.get();
+    if (!sky || pass.camera->clearFlags != CameraClearFlags::Skybox) return;
+    const GlProgram& p = programs.Get(GlProgramId::Skybox);
+    state.UseProgram(p.id);
+    const glm::mat4 rotationOnly = pass.projection * glm::mat4(glm::mat3(pass.view));
+    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &rotationOnly[0][0]);
+    gl.Uniform4fv(p.tint, 1, &sky->tintColor[0]);
+    gl.Uniform4fv(p.skyTop, 1, &sky->skyTopColor[0]);
+    gl.Uniform4fv(p.skyBottom, 1, &sky->skyBottomColor[0]);
+    const unsigned cube = cache.GetSkyCube(*sky);
+    gl.ActiveTexture(GL_TEXTURE0 + kUnitSky);
+    gl.BindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    gl.ActiveTexture(GL_TEXTURE0 + kUnitMain);
+    state.SetDepthTest(false);
+    state.SetDepthWrite(false);
+    state.SetCull(GlCull::Off);
+    state.SetBlend(GlBlend::Off);
+    state.BindVertexArray(skyVao);
+    gl.DrawArrays(GL_TRIANGLES, 0, kSkyVertexCount);
+    stats.drawCalls++;
+    stats.triangles += kSkyVertexCount / 3;
+}
+
+void GlRenderer::Impl::UseProgram(GlProgramId id, const CameraPass& pass) {
+    const GlProgram& p = programs.Get(id);
+    state.UseProgram(p.id);
+    int& stamp = programPass[static_cast<size_t>(id)];
+    if (stamp == passSerial) return;
+    stamp = passSerial;
+    gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &pass.viewProj[0][0]);
+    if (p.cameraPos < 0) return;  // the effect program needs no lighting
+    gl.Uniform3fv(p.cameraPos, 1, &pass.position[0]);
+    gl.Uniform3fv(p.lightDir, 1, &light.direction[0]);
+    gl.Uniform3fv(p.lightColor, 1, &light.color[0]);
+    gl.Uniform3fv(p.ambient, 1, &light.ambient[0]);
+    gl.Uniform4fv(p.fog, 1, &light.fog[0]);
+}
+
+void GlRenderer::Impl::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
+    const GlProgram& p = programs.Get(item.program);
+    UseProgram(item.program, pass);
+    const Material& m = *item.material;
+    gl.UniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
+    if (p.normalMatrix >= 0) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        gl.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    }
+    const glm::vec4 uvTransform(m.textureScale, m.textureOffset);
+    gl.Uniform4fv(p.uvTransform, 1, &uvTransform[0]);
+    if (p.color >= 0) gl.Uniform4fv(p.color, 1, &m.color[0]);
+    if (p.emission >= 0) gl.Uniform3fv(p.emission, 1, &m.emission[0]);
+    if (p.tint >= 0) gl.Uniform4fv(p.tint, 1, &m.tintColor[0]);
+    state.BindTexture2D(cache.GetTexture(m.mainTexture.get()));
+    state.SetBlend(item.blend);
+    state.SetCull(item.cull);
+    if (item.mesh) {
+        state.BindVertexArray(item.mesh->vao);
+        gl.DrawElements(GL_TRIANGLES, item.mesh->indexCount, item.mesh->indexType, nullptr);
+        stats.triangles += item.mesh->indexCount / 3;
+    } else {
+        state.BindVertexArray(dynamicVao);
+        gl.DrawElements(GL_TRIANGLES, static_cast<int>(item.range.indexCount), GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(static_cast<uintptr_t>(item.range.indexOffset) * sizeof(uint32_t)));
+        stats.triangles += static_cast<int>(item.range.indexCount / 3);
+    }
+    stats.drawCalls++;
+}
+
+void GlRenderer::Impl::DrawPass(const CameraPass& pass) {
+    ++passSerial;
+    Clear(*pass.camera);
+    DrawSkybox(pass);
+    state.SetDepthTest(true);
+    state.SetDepthWrite(true);
+    for (const DrawItem& item : pass.opaque) DrawItemNow(item, pass);
+    // Blended things leave depth alone, so they never hide each other.
+    state.SetDepthWrite(false);
+    for (const DrawItem& item : pass.blended)
+        if (item.mesh || item.range.indexCount > 0) DrawItemNow(item, pass);
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(GlLoader loader, bool gles, std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->impl_->gl.Load(loader, error)) return nullptr;
+    if (!renderer->impl_->Init(gles, error)) return nullptr;
+    return renderer;
+}
+
+void GlRenderer::RenderScene(World& world, int width, int height) {
+    (void)world;  // the component lists it walks belong to the current world
+    Impl& r = *impl_;
+    r.stats = Stats{};
+    if (width <= 0 || height <= 0) return;
+    r.cache.BeginFrame(SecondsSince(r.start));
+    r.BeginFrameState(width, height);
+    const std::vector<Camera*>& cameras = Camera::AllCameras();
+    if (cameras.empty()) {
+        r.state.SetDepthWrite(true);
+        r.gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        r.gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    r.ReadLight();
+    r.dynamic.Clear();
+    if (r.passes.size() < cameras.size()) r.passes.resize(cameras.size());
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    // Every camera's geometry first, so the dynamic buffers are filled once per frame.
+    for (size_t i = 0; i < cameras.size(); ++i) r.BuildPass(*cameras[i], aspect, r.passes[i]);
+    r.state.Invalidate();  // uploads while building bound buffers behind the cache's back
+    r.Upload();
+    for (size_t i = 0; i < cameras.size(); ++i) r.DrawPass(r.passes[i]);
+}
+
+void GlRenderer::DrawGui(const GuiDrawList& list, int width, int height) {
+    Impl& r = *impl_;
+    r.gl.BindSampler(kUnitMain, r.clampSampler);
+    r.gui.Draw(list, width, height, r.programs.Get(GlProgramId::Gui), r.cache, r.state, r.stats.drawCalls, r.stats.triangles);
+    r.gl.BindSampler(kUnitMain, r.repeatSampler);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+    if (width <= 0 || height <= 0) return false;
+    Impl& r = *impl_;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    r.readback.resize(rowBytes * height);
+    for (int i = 0; i < kMaxStaleErrors && r.gl.GetError() != GL_NO_ERROR; ++i) {}  // earlier errors are not ours
+    r.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    r.gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, r.readback.data());
+    if (r.gl.GetError() != GL_NO_ERROR) return false;
+    rgbaTopDown.resize(r.readback.size());
+    for (int y = 0; y < height; ++y)  // GL's rows start at the bottom
+        std::memcpy(&rgbaTopDown[rowBytes * y], &r.readback[rowBytes * (height - 1 - y)], rowBytes);
+    for (size_t i = 3; i < rgbaTopDown.size(); i += 4) rgbaTopDown[i] = 255;
+    return true;
+}
+
+GlRenderer::Stats GlRenderer::lastFrameStats() const { return impl_->stats; }
+const std::string& GlRenderer::deviceName() const { return impl_->deviceName; }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+struct GuiDrawList;
+
+using GlLoader = void* (*)(const char*);
+
+// The OpenGL ES 3.0 backend (also runs on desktop GL 3.3 core and WebGL 2). Made on a current GL
+// context; every GL function comes through the loader, so nothing links a GL library.
+//
+// RenderScene draws every live camera by depth into the current framebuffer: clear as the camera
+// says (the skybox first when it clears to Skybox and RenderSettings::skybox is set), opaque meshes
+// front to back, then transparent and additive meshes, particles and lines back to front; objects
+// whose layer is outside the camera's culling mask are skipped. Meshes, textures and sky cube maps
+// are uploaded on first use and again when their revision changes.
+class GlRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+
+    // Null, with the reason in `error`, when a GL function is missing or a shader does not build.
+    static std::unique_ptr<GlRenderer> Create(GlLoader loader, bool gles, std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void RenderScene(World& world, int width, int height);
+    void DrawGui(const GuiDrawList& list, int width, int height);  // over whatever is drawn
+    // The framebuffer's pixels, row 0 at the top, alpha forced opaque (for screenshots).
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown);
+
+    Stats lastFrameStats() const;      // since the last RenderScene, GUI included
+    const std::string& deviceName() const;  // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+
+private:
+    GlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

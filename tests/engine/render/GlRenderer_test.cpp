@@ -1,0 +1,393 @@
+#include "engine/gui/GuiDrawList.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Textures.h"
+#include "engine/render/WritePng.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/resources/Asset.h"
+#include "fixture/EngineFixture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using engine::GlRenderer;
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Object;
+
+namespace {
+
+enum class Profile { Es30, Desktop33 };
+
+// An SDL window with a GL context of the asked profile, made for one test.
+class TestGlWindow {
+public:
+    bool Open(int width, int height, Profile profile) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        videoUp_ = true;
+        const bool es = profile == Profile::Es30;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) return false;
+        gles_ = es;
+        return SDL_GL_MakeCurrent(window_, context_) == 0;
+    }
+    ~TestGlWindow() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool gles() const { return gles_; }
+
+private:
+    SDL_Window*   window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoUp_ = false;
+    bool gles_ = false;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::shared_ptr<Material> ColorMaterial(const glm::vec4& color) {
+    auto m = std::make_shared<Material>();
+    m->color = color;
+    return m;
+}
+
+std::shared_ptr<engine::Texture> SolidTexture(glm::u8vec4 c, int size = 2) {
+    auto t = std::make_shared<engine::Texture>();
+    t->width = t->height = size;
+    for (int i = 0; i < size * size; ++i) t->pixels.insert(t->pixels.end(), {c.r, c.g, c.b, c.a});
+    return t;
+}
+
+void AddGuiQuad(engine::GuiDrawList& list, const glm::vec4& rect, glm::u8vec4 color, const engine::Texture* texture = nullptr) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    const uint32_t offset = static_cast<uint32_t>(list.indices.size());
+    list.vertices.push_back({{rect.x, rect.y}, {0, 0}, color});
+    list.vertices.push_back({{rect.x + rect.z, rect.y}, {1, 0}, color});
+    list.vertices.push_back({{rect.x + rect.z, rect.y + rect.w}, {1, 1}, color});
+    list.vertices.push_back({{rect.x, rect.y + rect.w}, {0, 1}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    engine::GuiDrawCommand command;
+    command.texture = texture;
+    command.indexOffset = offset;
+    command.indexCount = 6;
+    list.commands.push_back(command);
+}
+
+// A camera, a light and a GL renderer on a fresh window; skips when no display or context is there.
+class GlRendererTest : public EngineTest, public ::testing::WithParamInterface<Profile> {
+protected:
+    static constexpr int kWidth = 160, kHeight = 120;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::RenderSettings::Reset();
+        if (!window_.Open(width_, height_, GetParam())) GTEST_SKIP() << "no GL display: " << SDL_GetError();
+        std::string error;
+        renderer_ = GlRenderer::Create(SDL_GL_GetProcAddress, window_.gles(), error);
+        ASSERT_TRUE(renderer_) << error;
+        dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(width_, height_);
+        Object* camObject = engine::CreateObject("Main Camera");
+        camObject->transform().SetPosition({0, 0, -4});
+        camera_ = camObject->AddComponent<engine::Camera>();
+        camera_->clearFlags = engine::CameraClearFlags::SolidColor;
+        Object* lightObject = engine::CreateObject("Directional light");
+        lightObject->transform().SetEulerAngles({30, 0, 0});  // down and away from the camera
+        lightObject->AddComponent<engine::Light>();
+    }
+    void TearDown() override {
+        renderer_.reset();
+        engine::RenderSettings::Reset();
+        EngineTest::TearDown();
+    }
+
+    void Render(const engine::GuiDrawList* gui = nullptr) {
+        renderer_->RenderScene(world(), width_, height_);
+        if (gui) renderer_->DrawGui(*gui, width_, height_);
+        ASSERT_TRUE(renderer_->ReadPixels(width_, height_, pixels_));
+        if (const char* dir = std::getenv("SKARVERS_RENDER_TEST_PNG_DIR")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            engine::WritePng(std::string(dir) + "/" + name + ".png", width_, height_, pixels_);
+        }
+    }
+    // x from the left, y from the top.
+    Rgb PixelAt(int x, int y) const {
+        const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb PixelOf(const glm::vec3& world) const {
+        const glm::vec3 s = camera_->WorldToScreenPoint(world);
+        return PixelAt(static_cast<int>(s.x), height_ - 1 - static_cast<int>(s.y));
+    }
+    MeshRenderer* AddCube(const glm::vec3& position, const glm::vec4& color) {
+        Object* o = engine::CreateObject("cube");
+        o->transform().SetPosition(position);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Meshes::Cube();
+        r->SetSharedMaterial(ColorMaterial(color));
+        return r;
+    }
+
+    int width_ = kWidth, height_ = kHeight;
+    TestGlWindow window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    engine::Camera* camera_ = nullptr;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_P(GlRendererTest, DrawsLitCubeParticlesLineAndGuiOverBlack) {
+    AddCube({0, 0, 0}, {1.0f, 0.1f, 0.1f, 1.0f});
+
+    auto* burst = engine::CreateObject("burst")->AddComponent<engine::ParticleSystem>();
+    burst->GetObject()->transform().SetPosition({1.5f, 1.0f, 0});
+    burst->playOnAwake = false;
+    burst->shape = engine::ParticleShape::Sphere;
+    burst->radius = 0.0f;
+    burst->startSpeed = 0.0f;
+    burst->startSize = 0.6f;
+    burst->Emit(20);
+
+    auto* line = engine::CreateObject("line")->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{-2.2f, -1.2f, 0}, {2.2f, -1.2f, 0}});
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = {0, 1, 0, 1};
+
+    engine::GuiDrawList gui;
+    AddGuiQuad(gui, {4, 4, 30, 20}, {40, 80, 255, 255});
+    RunFrames(1);
+    Render(&gui);
+
+    const Rgb cube = PixelAt(kWidth / 2, kHeight / 2);  // the face towards the camera, lit from the front
+    EXPECT_GT(cube.r, 200);
+    EXPECT_LT(cube.g, 60);
+    EXPECT_LT(cube.b, 60);
+    const Rgb sparks = PixelOf({1.5f, 1.0f, 0});
+    EXPECT_GT(sparks.r, 150);
+    EXPECT_GT(sparks.g, 150);
+    EXPECT_GT(sparks.b, 150);
+    const Rgb bolt = PixelOf({-1.5f, -1.2f, 0});
+    EXPECT_GT(bolt.g, 150);
+    EXPECT_LT(bolt.r, 40);
+    const Rgb panel = PixelAt(19, 14);
+    EXPECT_EQ(panel.b, 255);
+    EXPECT_NEAR(panel.g, 80, 2);
+    EXPECT_NEAR(panel.r, 40, 2);
+    const Rgb corner = PixelAt(kWidth - 3, kHeight - 3);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0);
+
+    const GlRenderer::Stats stats = renderer_->lastFrameStats();
+    EXPECT_EQ(stats.drawCalls, 4);  // cube, one batch of particles, line, GUI
+    EXPECT_EQ(stats.triangles, 12 + 20 * 2 + 2 + 2);
+}
+
+TEST_P(GlRendererTest, LightingShadesFacetsAndEmissionGlows) {
+    // A cube turned 45 degrees shows two faces; the light comes from the left, so the left face is
+    // lit and the right one gets the ambient light only, unless its material glows.
+    engine::Find("Directional light")->transform().SetEulerAngles({0, 90, 0});  // travels towards +x
+    MeshRenderer* cube = AddCube({0, 0, 0}, {0.8f, 0.8f, 0.8f, 1.0f});
+    cube->GetObject()->transform().SetEulerAngles({0, 45, 0});
+    cube->GetObject()->transform().SetLocalScale(glm::vec3(2.0f));
+    engine::RenderSettings::ambientLight = {0.25f, 0.25f, 0.25f, 1};
+    Render();
+    const Rgb left = PixelAt(kWidth / 2 - 12, kHeight / 2);
+    const Rgb right = PixelAt(kWidth / 2 + 12, kHeight / 2);
+    EXPECT_GT(left.r, 140);
+    EXPECT_NEAR(right.r, 0.8f * 0.25f * 255, 6);
+    EXPECT_EQ(right.r, right.g);
+
+    cube->material()->emission = {0, 0, 0.5f, 1};
+    cube->material()->flatShaded = false;  // the cube's own face normals give the same facets
+    Render();
+    const Rgb glowing = PixelAt(kWidth / 2 + 12, kHeight / 2);
+    EXPECT_NEAR(glowing.r, right.r, 3);
+    EXPECT_NEAR(glowing.b, right.b + 127, 6);
+    EXPECT_GT(PixelAt(kWidth / 2 - 12, kHeight / 2).r, 140);
+}
+
+TEST_P(GlRendererTest, CullingMaskAndDisabledRenderersHideObjects) {
+    MeshRenderer* cube = AddCube({0, 0, 0}, {1, 1, 1, 1});
+    cube->GetObject()->SetLayer(5);
+    camera_->cullingMask = ~(1u << 5);
+    Render();
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).r, 0);
+    camera_->cullingMask = 1u << 5;
+    Render();
+    EXPECT_GT(PixelAt(kWidth / 2, kHeight / 2).r, 100);
+    cube->SetEnabled(false);
+    Render();
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).r, 0);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 0);
+}
+
+TEST_P(GlRendererTest, SkyboxGradientAndCubeFacesFollowTheView) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = "skybox";
+    sky->skyTopColor = {0, 0, 1, 1};
+    sky->skyBottomColor = {1, 0, 0, 1};
+    engine::RenderSettings::skybox = sky;
+    camera_->clearFlags = engine::CameraClearFlags::Skybox;
+    Render();
+    const Rgb top = PixelAt(kWidth / 2, 2), bottom = PixelAt(kWidth / 2, kHeight - 3);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_GT(bottom.r, bottom.b);
+
+    // Faces of one colour each: the view's centre shows the face it looks at.
+    const glm::u8vec4 colors[6] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                   {255, 255, 0, 255}, {255, 255, 255, 255}, {255, 0, 255, 255}};
+    for (int f = 0; f < 6; ++f) sky->skyFaces[f] = SolidTexture(colors[f], 4);
+    sky->skyTopColor = sky->skyBottomColor = glm::vec4(0.0f);
+    sky->tintColor = glm::vec4(0.5f);
+    const struct { glm::vec3 euler; int face; } views[] = {
+        {{0, 90, 0}, 0}, {{0, 270, 0}, 1}, {{-90, 0, 0}, 2}, {{90, 0, 0}, 3}, {{0, 0, 0}, 4}, {{0, 180, 0}, 5}};
+    for (const auto& v : views) {
+        camera_->transform().SetEulerAngles(v.euler);
+        Render();
+        const Rgb c = PixelAt(kWidth / 2, kHeight / 2);
+        const glm::u8vec4 want = colors[v.face];
+        EXPECT_NEAR(c.r, want.r, 3) << "face " << v.face;
+        EXPECT_NEAR(c.g, want.g, 3) << "face " << v.face;
+        EXPECT_NEAR(c.b, want.b, 3) << "face " << v.face;
+    }
+}
+
+TEST_P(GlRendererTest, TexturesReuploadWhenTheirRevisionChanges) {
+    auto texture = SolidTexture({255, 0, 0, 255});
+    engine::GuiDrawList gui;
+    AddGuiQuad(gui, {0, 0, kWidth, kHeight}, {255, 255, 255, 255}, texture.get());
+    Render(&gui);
+    EXPECT_EQ(PixelAt(10, 10).r, 255);
+    texture->pixels = SolidTexture({0, 255, 0, 255})->pixels;
+    Render(&gui);
+    EXPECT_EQ(PixelAt(10, 10).r, 255);  // unchanged revision: the uploaded copy stands
+    texture->revision++;
+    Render(&gui);
+    EXPECT_EQ(PixelAt(10, 10).r, 0);
+    EXPECT_EQ(PixelAt(10, 10).g, 255);
+
+    // Font atlases: coverage in alpha, colour from the vertices.
+    auto atlas = SolidTexture({0, 0, 0, 255});
+    gui.Clear();
+    AddGuiQuad(gui, {0, 0, kWidth, kHeight}, {10, 200, 30, 255}, atlas.get());
+    gui.commands.back().alphaTexture = true;
+    Render(&gui);
+    EXPECT_NEAR(PixelAt(10, 10).g, 200, 1);
+    EXPECT_NEAR(PixelAt(10, 10).r, 10, 1);
+}
+
+TEST_P(GlRendererTest, GuiClipRectsCutCommands) {
+    engine::GuiDrawList gui;
+    AddGuiQuad(gui, {0, 0, kWidth, kHeight}, {255, 255, 255, 255});
+    gui.commands.back().clipRect = {20, 10, 40, 30};  // x, y from the top left, width, height
+    Render(&gui);
+    EXPECT_EQ(PixelAt(25, 15).r, 255);
+    EXPECT_EQ(PixelAt(59, 39).r, 255);
+    EXPECT_EQ(PixelAt(61, 15).r, 0);
+    EXPECT_EQ(PixelAt(25, 41).r, 0);
+    EXPECT_EQ(PixelAt(19, 15).r, 0);
+}
+
+TEST_P(GlRendererTest, TransparentMeshesBlendOverOpaqueOnes) {
+    AddCube({0, 0, 2}, {0, 0, 1, 1});
+    MeshRenderer* glass = AddCube({0, 0, 0}, {1, 0, 0, 0.5f});
+    glass->material()->blend = engine::BlendMode::Transparent;
+    glass->material()->lit = false;
+    Render();
+    const Rgb c = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c.r, 128, 4);
+    EXPECT_GT(c.b, 20);  // the blue cube behind shows through
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRendererTest, ::testing::Values(Profile::Es30, Profile::Desktop33),
+                         [](const ::testing::TestParamInfo<Profile>& info) {
+                             return info.param == Profile::Es30 ? std::string("Es30") : std::string("Desktop33");
+                         });
+
+// The benchmark scene at 960 x 540: 200 lit rocks, 2,000 particles and a screen of GUI glyph quads.
+class GlRendererLoadTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        width_ = 960;
+        height_ = 540;
+        GlRendererTest::SetUp();
+    }
+};
+
+TEST_P(GlRendererLoadTest, BusySceneKeepsDrawCallsFew) {
+    camera_->transform().SetPosition({0, 40, -30});
+    camera_->transform().SetEulerAngles({50, 0, 0});
+    auto rock = engine::Meshes::Icosphere(1);
+    auto material = ColorMaterial({0.6f, 0.5f, 0.45f, 1});
+    const int nRocks = std::getenv("NROCKS") ? std::atoi(std::getenv("NROCKS")) : 200;
+    for (int i = 0; i < nRocks; ++i) {
+        Object* o = engine::CreateObject("rock");
+        o->transform().SetPosition({(i % 20) * 3.0f - 30.0f, 0, (i / 20) * 3.0f - 10.0f});
+        o->transform().SetEulerAngles({i * 7.0f, i * 13.0f, 0});
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = rock;
+        r->SetSharedMaterial(material);
+    }
+    for (int s = 0; s < 4; ++s) {
+        auto* ps = engine::CreateObject("sparks")->AddComponent<engine::ParticleSystem>();
+        ps->GetObject()->transform().SetPosition({s * 8.0f - 12.0f, 1, 0});
+        ps->playOnAwake = false;
+        ps->shape = engine::ParticleShape::Sphere;
+        ps->startSize = 0.4f;
+        ps->startSpeed = 0.0f;
+        ps->radius = 3.0f;
+        ps->Emit(std::getenv("NPART") ? std::atoi(std::getenv("NPART")) : 500);
+    }
+    auto glyphs = SolidTexture({255, 255, 255, 255}, 64);
+    engine::GuiDrawList gui;
+    const int nRows = std::getenv("NROWS") ? std::atoi(std::getenv("NROWS")) : 30;
+    for (int y = 0; y < nRows; ++y)
+        for (int x = 0; x < 80; ++x) {
+            AddGuiQuad(gui, {x * 12.0f, y * 18.0f, 8, 12}, {255, 255, 255, 200}, glyphs.get());
+            gui.commands.back().alphaTexture = true;
+        }
+    RunFrames(1);
+    Render(&gui);
+    const GlRenderer::Stats stats = renderer_->lastFrameStats();
+    EXPECT_LE(stats.drawCalls, 200 + 4 + 1);  // a call per rock, one per particle system, one for all the text
+
+    auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    // llvmpipe compiles shader variants on first use: those frames are not counted.
+    constexpr int kWarmUp = 10, kFrames = 40;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kWarmUp + kFrames; ++i) {
+        if (i == kWarmUp) start = std::chrono::steady_clock::now();
+        renderer_->RenderScene(world(), width_, height_);
+        renderer_->DrawGui(gui, width_, height_);
+        finish();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+    std::printf("[ render ] %s, %d x %d: %.2f ms per frame, %d draw calls, %d triangles\n", renderer_->deviceName().c_str(),
+                width_, height_, ms, stats.drawCalls, stats.triangles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRendererLoadTest, ::testing::Values(Profile::Es30));
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "engine/window/SdlWindow.h"
+
+#include "engine/platform/Platform.h"
+#include "engine/window/SdlPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr int    testWidth    = 320;
+constexpr int    testHeight   = 240;
+constexpr Uint32 windowWaitMs = 1000;  // for the display server's answer to a request
+
+template <typename Function>
+Function Load(const char* name) {
+    return reinterpret_cast<Function>(SdlWindow::GetProcAddress(name));
+}
+
+SDL_Event WindowEvent(Uint32 windowId, SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type            = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event    = static_cast<Uint8>(id);
+    return event;
+}
+
+SDL_Event KeyDown(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
+    SDL_Event event{};
+    event.type                = SDL_KEYDOWN;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod      = modifiers;
+    return event;
+}
+
+// The window ends only its own subsystems; SDL's shared state (its D-Bus connection) goes with
+// SDL_Quit, which the application calls at exit. So does this test program.
+class SdlQuitAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+
+const ::testing::Environment* const sdlQuitAtExit = ::testing::AddGlobalTestEnvironment(new SdlQuitAtExit);
+
+// Needs a display: skips without one (run under xvfb-run to exercise it).
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::Reset();
+        WindowOptions options;
+        options.width  = testWidth;
+        options.height = testHeight;
+        options.vsync  = false;
+        std::string error;
+        window = SdlWindow::Create(options, error);
+        if (!window) GTEST_SKIP() << "no window: " << error;
+        EXPECT_TRUE(error.empty()) << error;
+    }
+    void TearDown() override {
+        window.reset();
+        Platform::Reset();
+    }
+
+    // Pumps until `done` or the wait is over; true when done.
+    template <typename Condition>
+    bool PumpUntil(Condition done) {
+        const Uint32 start = SDL_GetTicks();
+        while (!done() && SDL_GetTicks() - start < windowWaitMs) {
+            window->PumpEvents();
+            SDL_Delay(1);
+        }
+        window->PumpEvents();
+        return done();
+    }
+
+    void Push(SDL_Event event) {
+        SDL_PushEvent(&event);
+        window->PumpEvents();
+    }
+
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(SdlWindowTest, HasAnEs3OrCore33Context) {
+    const GraphicsDescription& graphics = window->graphics();
+    std::printf("[          ] context: %s\n", window->rendererDescription().c_str());
+    RecordProperty("context", window->rendererDescription());
+    int major = 0;
+    int minor = 0;
+    const char* version = graphics.version.c_str() + (window->IsGles() ? std::strlen("OpenGL ES ") : 0);
+    ASSERT_EQ(std::sscanf(version, "%d.%d", &major, &minor), 2) << graphics.version;
+    EXPECT_GE(major * 10 + minor, window->IsGles() ? 30 : 33) << graphics.version;
+    EXPECT_EQ(window->IsGles(), graphics.version.rfind("OpenGL ES", 0) == 0);
+    EXPECT_FALSE(graphics.renderer.empty());
+    EXPECT_NE(window->rendererDescription().find(graphics.renderer), std::string::npos);
+}
+
+TEST_F(SdlWindowTest, DrawableSizeIsThePlatformsScreenSize) {
+    const glm::ivec2 drawable = window->drawableSize();
+    EXPECT_GT(drawable.x, 0);
+    EXPECT_GT(drawable.y, 0);
+    EXPECT_GE(drawable.x, window->windowSize().x);  // high-DPI screens give more pixels than points
+    EXPECT_EQ(Platform::Get().ScreenWidth(), drawable.x);
+    EXPECT_EQ(Platform::Get().ScreenHeight(), drawable.y);
+}
+
+TEST_F(SdlWindowTest, ClearsAndReadsBackThroughTheLoader) {
+    const auto clearColor = Load<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>("glClearColor");
+    const auto clear      = Load<void (*)(GLbitfield)>("glClear");
+    const auto readPixels = Load<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+    const auto getError   = Load<GLenum (*)()>("glGetError");
+    ASSERT_TRUE(clearColor && clear && readPixels && getError);
+    clearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    clear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    const glm::ivec2 drawable = window->drawableSize();
+    readPixels(drawable.x / 2, drawable.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(getError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_NEAR(pixel[0], 51, 2);
+    EXPECT_NEAR(pixel[1], 102, 2);
+    EXPECT_NEAR(pixel[2], 153, 2);
+    window->SwapBuffers();
+}
+
+TEST_F(SdlWindowTest, ResizeReachesThePlatformAndTheMouseScale) {
+    Platform::Set(std::make_unique<SdlPlatform>(*window));
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->windowId()), 400, 300);
+    PumpUntil([this] { return Platform::Get().ScreenWidth() == window->drawableSize().x; });
+    const glm::ivec2 drawable = window->drawableSize();
+    ASSERT_NE(drawable.x, testWidth) << "the window was not resized";
+    EXPECT_EQ(Platform::Get().ScreenWidth(), drawable.x);
+    EXPECT_EQ(Platform::Get().ScreenHeight(), drawable.y);
+    // The top-left corner of the window is the top of the new drawable.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    Push(motion);
+    InputState state;
+    window->input().Poll(0, state);
+    EXPECT_EQ(state.mousePosition, glm::vec2(0.0f, float(drawable.y)));
+}
+
+TEST_F(SdlWindowTest, QuitAndFocusReachThePlatform) {
+    // The display server's own focus event comes when it likes: let it pass first.
+    PumpUntil([this] { return (SDL_GetWindowFlags(SDL_GetWindowFromID(window->windowId())) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+    std::vector<bool> focus;
+    Platform::AddFocusListener([&focus](bool focused) { focus.push_back(focused); });
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_LOST));  // told once
+    Push(WindowEvent(window->windowId() + 1, SDL_WINDOWEVENT_FOCUS_GAINED));  // another window's
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(Platform::Get().QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_TRUE(Platform::Get().QuitRequested());
+}
+
+TEST_F(SdlWindowTest, F11AndAltEnterToggleFullscreenAndAreNotGameInput) {
+    ASSERT_FALSE(window->fullscreen());
+    Push(KeyDown(SDL_SCANCODE_F11));
+    EXPECT_TRUE(window->fullscreen());
+    Push(KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT));
+    EXPECT_FALSE(window->fullscreen());
+    InputState state;
+    window->input().Poll(0, state);
+    EXPECT_FALSE(state.Held(KeyCode::F11));
+    EXPECT_FALSE(state.Held(KeyCode::Return));
+    Push(KeyDown(SDL_SCANCODE_RETURN));  // without Alt: game input
+    EXPECT_FALSE(window->fullscreen());
+    window->input().Poll(1, state = InputState{});
+    EXPECT_TRUE(state.Held(KeyCode::Return));
+}
+
+TEST_F(SdlWindowTest, PlatformDescribesTheMachineAndTheContext) {
+    const SdlPlatform platform(*window);
+    const DeviceDescription description = platform.Describe();
+    EXPECT_EQ(platform.GraphicsDeviceName(), window->graphics().renderer);
+    EXPECT_EQ(description.graphicsDeviceName, window->graphics().renderer);
+    EXPECT_EQ(description.graphicsDeviceVersion, window->graphics().version);
+    EXPECT_FALSE(description.graphicsDeviceVendor.empty());
+    EXPECT_FALSE(description.operatingSystem.empty());
+    EXPECT_GT(description.systemMemorySize, 0);
+    EXPECT_GT(description.processorCount, 0);
+    EXPECT_GT(platform.ScreenDpi(), 0.0f);
+    EXPECT_EQ(platform.ScreenWidth(), window->drawableSize().x);
+}
+
+TEST(SdlPlatformWithoutWindow, KeepsWorkingAfterTheWindowIsGone) {
+    WindowOptions options;
+    options.width  = testWidth;
+    options.height = testHeight;
+    std::string error;
+    auto window = SdlWindow::Create(options, error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    const SdlPlatform platform(*window);
+    window.reset();
+    EXPECT_FALSE(platform.HasFocus());
+    EXPECT_EQ(platform.ScreenDpi(), SdlPlatform::fallbackDpi);
+    Platform::Reset();
+}
+
+// Runs everywhere: SDL would pick its offscreen driver without a display, and it must not be used.
+TEST(SdlWindowDrivers, OffscreenDriverIsRefused) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto window = SdlWindow::Create(WindowOptions{}, error);
+    if (previous != nullptr) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("offscreen"), std::string::npos) << error;
+    Platform::Reset();
+}
+
+}  // namespace
+}  // namespace engine
