@@ -50,7 +50,7 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
     frameMs.Add("p50", stats.Percentile(50)).Add("p99", stats.Percentile(99)).Add("max", stats.Max());
     JsonLine line;
     line.Add("frames", static_cast<long>(stats.frames()))
-        .Add("game_time_s", engine::Time::TimeSinceStart())
+        .Add("game_time_s", engine::Time::UnscaledTimeSinceStart())
         .Add("scene", engine::SceneManager::ActiveScene().name)
         .Add("objects", static_cast<long>(engine.world().ObjectCount()))
         .AddRaw("frame_ms", frameMs.str())

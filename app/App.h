@@ -19,7 +19,9 @@ struct Game {
 // Runs the game as the options say; returns the process exit code.
 int Run(const Options& options, const Game& game);
 
-// Until the game exists: a small scene of spinning objects.
+// The game itself.
+Game SkarversGame();
+// A small scene of the engine's drawing (lit meshes, particles, a line, text): --demo.
 Game DemoGame();
 
 }  // namespace app

@@ -65,6 +65,8 @@ std::string Usage() {
            "  --keys LIST         scripted input: comma-separated FRAME:KEY presses and FROM-TO:KEY holds\n"
            "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
            "  --autopilot         let the built-in pilot play\n"
+           "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
+           "  --demo              show the engine demo scene instead of the game\n"
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
@@ -92,6 +94,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         if (arg == "--headless")       o.headless = true;
         else if (arg == "--summary")   o.summary = true;
         else if (arg == "--autopilot") o.autopilot = true;
+        else if (arg == "--demo")      o.demo = true;
+        else if (arg == "--view") {
+            if (!value) return needs("basic or third");
+            const std::string v = value;
+            if (v != "basic" && v != "third") return bad("basic or third");
+            o.view = v;
+            ++i;
+        }
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version")   o.version = true;
         else if (arg == "--fullscreen") o.fullscreen = true;

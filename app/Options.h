@@ -22,6 +22,8 @@ struct Options {
     bool        fullscreen = false;
     std::string screenshot;          // write a PNG of the last frame here (needs a window)
     bool        autopilot = false;
+    bool        demo      = false;   // the engine demo scene instead of the game
+    std::string view;                // "basic" or "third": stored as the view mode before boot
     bool        help      = false;
     bool        version   = false;
 };

@@ -18,5 +18,9 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::VersionText().c_str());
         return 0;
     }
-    return app::Run(options, app::DemoGame());
+#ifdef SKARVERS_NO_GAME
+    return app::Run(options, app::DemoGame());  // an engine-only build
+#else
+    return app::Run(options, options.demo ? app::DemoGame() : app::SkarversGame());
+#endif
 }

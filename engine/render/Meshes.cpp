@@ -1,5 +1,6 @@
 #include "engine/render/Meshes.h"
 
+#include "engine/render/XorShift32.h"
 #include "engine/resources/Asset.h"
 
 #include <glm/gtc/constants.hpp>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kMinSphereSegments = 3;
 constexpr int kMaxSubdivisions   = 6;  // 81,920 triangles
+constexpr float kStarMinSize     = 0.0044f;  // of the radius: 0.25 degrees
+constexpr float kStarMaxSize     = 0.0088f;
 
 std::shared_ptr<Mesh> NewMesh(const char* name) {
     auto m = std::make_shared<Mesh>();
@@ -142,6 +145,37 @@ std::shared_ptr<Mesh> Meshes::Icosphere(int subdivisions) {
         }
     }
     FinishUnitSphere(*m);
+    return m;
+}
+
+std::shared_ptr<Mesh> Meshes::StarField(int count, float radius, uint32_t seed) {
+    auto m = NewMesh("StarField");
+    XorShift32 rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const float z = rng.Next() * 2.0f - 1.0f, phi = rng.Next() * glm::two_pi<float>();
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        const glm::vec3 d(r * std::cos(phi), r * std::sin(phi), z);
+        const glm::vec3 helper = std::abs(d.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 u = glm::normalize(glm::cross(d, helper)), v = glm::cross(d, u);
+        const float brightness = rng.Next();
+        const float half = radius * glm::mix(kStarMinSize, kStarMaxSize, brightness) * 0.5f;
+        const float level = 0.35f + 0.65f * brightness * brightness * brightness;  // mostly faint
+        const float warm = (rng.Next() - 0.5f) * 0.3f;  // a little towards amber or towards blue
+        const glm::vec4 color(std::min(1.0f, level * (1.0f + warm)), level, std::min(1.0f, level * (1.0f - warm)), 1.0f);
+        const uint32_t base = static_cast<uint32_t>(m->positions.size());
+        const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (const glm::vec2& k : corners) {
+            m->positions.push_back(d * radius + (u * k.x + v * k.y) * half);
+            m->normals.push_back(-d);
+            m->uvs.push_back((k + 1.0f) * 0.5f);
+            m->colors.push_back(color);
+        }
+        // Facing the centre: wound clockwise as seen from there.
+        const bool inward = glm::dot(FaceNormal(m->positions[base], m->positions[base + 1], m->positions[base + 2]), d) < 0.0f;
+        const uint32_t b = inward ? base + 1 : base + 3, c = inward ? base + 3 : base + 1;
+        AddTriangle(*m, base, b, base + 2);
+        AddTriangle(*m, base, base + 2, c);
+    }
     return m;
 }
 

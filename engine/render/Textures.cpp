@@ -1,5 +1,6 @@
 #include "engine/render/Textures.h"
 
+#include "engine/render/XorShift32.h"
 #include "engine/resources/Asset.h"
 
 #include <algorithm>
@@ -40,18 +41,7 @@ float Falloff(float t) {
     return s * s;
 }
 
-// A tiny local generator (xorshift32), so skies do not depend on the game's random sequence.
-struct StarRandom {
-    uint32_t state;
-    float Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    }
-};
-
-void AddStar(Texture& face, StarRandom& rng) {
+void AddStar(Texture& face, XorShift32& rng) {
     const int x = static_cast<int>(rng.Next() * face.width);
     const int y = static_cast<int>(rng.Next() * face.height);
     const float brightness = rng.Next();
@@ -99,7 +89,7 @@ const std::shared_ptr<Texture>& Textures::SoftLine() {
 std::array<std::shared_ptr<Texture>, 6> Textures::StarField(int faceSize, int starsPerFace, uint32_t seed) {
     static const char* const kFaceNames[6] = {"StarsPosX", "StarsNegX", "StarsPosY", "StarsNegY", "StarsPosZ", "StarsNegZ"};
     std::array<std::shared_ptr<Texture>, 6> faces;
-    StarRandom rng{(seed * 2654435761u + 1u) | 1u};  // xorshift must not start at 0
+    XorShift32 rng(seed);
     for (int f = 0; f < 6; ++f) {
         faces[f] = MakeTexture(kFaceNames[f], faceSize, faceSize);
         for (size_t i = 3; i < faces[f]->pixels.size(); i += 4) faces[f]->pixels[i] = 255;

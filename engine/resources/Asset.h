@@ -90,7 +90,8 @@ public:
     // Skybox materials (shader "skybox"): a vertical gradient from skyBottomColor (straight down) to
     // skyTopColor (straight up), plus a cube map made of the six faces (+x, -x, +y, -y, +z, -z) times
     // 2 x tintColor. Each face is the view from the cube's centre with +y up (the +y face as seen
-    // pitching up from +z, the -y face pitching down). Missing faces: the gradient alone.
+    // pitching up from +z, the -y face pitching down). Missing faces: the gradient alone, and with
+    // equal colours a plain clear. Faces fill the screen with texture lookups: dear on software GL.
     std::array<std::shared_ptr<Texture>, 6> skyFaces;
     glm::vec4 skyTopColor{0.0f};
     glm::vec4 skyBottomColor{0.0f};

@@ -46,7 +46,7 @@ TEST(ScreenshotTest, DemoSceneRendersLitMeshParticlesLineAndText) {
     testing_support::TempDir dir;
     const std::string shot = dir / "shot.png";
     const char* bin = std::getenv("SKARVERS_BIN");
-    const std::string command = std::string(bin ? bin : "./skarvers") + " --frames 90 --seed 1 --window 960x540 --data-dir " +
+    const std::string command = std::string(bin ? bin : "./skarvers") + " --demo --frames 90 --seed 1 --window 960x540 --data-dir " +
                                 dir.path() + " --screenshot " + shot + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -10,7 +10,7 @@ namespace engine {
 static_assert(std::is_same_v<GLenum, unsigned> && std::is_same_v<GLuint, unsigned> && std::is_same_v<GLbitfield, unsigned>);
 static_assert(std::is_same_v<GLint, int> && std::is_same_v<GLsizei, int> && std::is_same_v<GLfloat, float>);
 static_assert(std::is_same_v<GLboolean, unsigned char> && std::is_same_v<GLchar, char> && std::is_same_v<GLubyte, unsigned char>);
-static_assert(std::is_same_v<GLsizeiptr, long>);
+static_assert(std::is_same_v<GLsizeiptr, long> && std::is_same_v<GLintptr, long>);
 
 bool GlApi::Load(GlLoader loader, std::string& error) {
     error.clear();

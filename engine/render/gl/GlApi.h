@@ -18,6 +18,7 @@ using GlLoader = void* (*)(const char*);
     X(void, BindVertexArray, (unsigned array))                                                                      \
     X(void, BlendFuncSeparate, (unsigned srcRgb, unsigned dstRgb, unsigned srcAlpha, unsigned dstAlpha))            \
     X(void, BufferData, (unsigned target, long size, const void* data, unsigned usage))                             \
+    X(void, BufferSubData, (unsigned target, long offset, long size, const void* data))                             \
     X(void, Clear, (unsigned mask))                                                                                 \
     X(void, ClearColor, (float r, float g, float b, float a))                                                       \
     X(void, ClearDepthf, (float depth))                                                                             \
@@ -36,7 +37,9 @@ using GlLoader = void* (*)(const char*);
     X(void, DepthMask, (unsigned char flag))                                                                        \
     X(void, Disable, (unsigned cap))                                                                                \
     X(void, DrawArrays, (unsigned mode, int first, int count))                                                      \
+    X(void, DrawArraysInstanced, (unsigned mode, int first, int count, int instances))                             \
     X(void, DrawElements, (unsigned mode, int count, unsigned type, const void* indices))                           \
+    X(void, DrawElementsInstanced, (unsigned mode, int count, unsigned type, const void* indices, int instances))   \
     X(void, Enable, (unsigned cap))                                                                                 \
     X(void, EnableVertexAttribArray, (unsigned index))                                                              \
     X(void, Finish, ())                                                                                             \
@@ -71,6 +74,7 @@ using GlLoader = void* (*)(const char*);
     X(void, UniformMatrix3fv, (int location, int count, unsigned char transpose, const float* v))                   \
     X(void, UniformMatrix4fv, (int location, int count, unsigned char transpose, const float* v))                   \
     X(void, UseProgram, (unsigned program))                                                                         \
+    X(void, VertexAttribDivisor, (unsigned index, unsigned divisor))                                                \
     X(void, VertexAttribPointer, (unsigned index, int size, unsigned type, unsigned char normalized, int stride,    \
                                   const void* pointer))                                                             \
     X(void, Viewport, (int x, int y, int width, int height))

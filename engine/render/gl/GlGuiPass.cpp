@@ -35,19 +35,19 @@ bool SameBatch(const GuiDrawCommand& a, const GuiDrawCommand& b) {
 
 }  // namespace
 
+GlGuiPass::GlGuiPass(const GlApi& gl) : gl_(gl), vertices_(gl, GL_ARRAY_BUFFER), indices_(gl, GL_ELEMENT_ARRAY_BUFFER) {}
+
 GlGuiPass::~GlGuiPass() {
     if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-    if (ibo_) gl_.DeleteBuffers(1, &ibo_);
 }
 
 void GlGuiPass::Init() {
+    vertices_.Init();
+    indices_.Init();
     gl_.GenVertexArrays(1, &vao_);
-    gl_.GenBuffers(1, &vbo_);
-    gl_.GenBuffers(1, &ibo_);
     gl_.BindVertexArray(vao_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
     const int stride = sizeof(GuiVertex);
     gl_.EnableVertexAttribArray(kAttribPosition);
     gl_.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GuiVertex, position)));
@@ -61,11 +61,9 @@ void GlGuiPass::Init() {
 void GlGuiPass::Draw(const GuiDrawList& list, int width, int height, const GlProgram& program, GlResourceCache& cache,
                      GlStateCache& state, int& drawCalls, int& triangles) {
     if (list.commands.empty() || list.indices.empty() || width <= 0 || height <= 0) return;
-    state.BindVertexArray(vao_);
-    // Orphaning re-specification: the driver hands out fresh storage instead of waiting on last frame's draws.
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<long>(list.vertices.size() * sizeof(GuiVertex)), list.vertices.data(), GL_STREAM_DRAW);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(list.indices.size() * sizeof(uint32_t)), list.indices.data(), GL_STREAM_DRAW);
+    state.BindVertexArray(vao_);  // the index buffer binding belongs to it
+    vertices_.Fill(list.vertices.data(), list.vertices.size() * sizeof(GuiVertex));
+    indices_.Fill(list.indices.data(), list.indices.size() * sizeof(uint32_t));
 
     gl_.Viewport(0, 0, width, height);
     state.SetDepthTest(false);

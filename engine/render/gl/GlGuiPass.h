@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ struct GuiDrawList;
 // and follow each other in the index array go out as one draw call.
 class GlGuiPass {
 public:
-    explicit GlGuiPass(const GlApi& gl) : gl_(gl) {}
+    explicit GlGuiPass(const GlApi& gl);
     ~GlGuiPass();
     GlGuiPass(const GlGuiPass&) = delete;
     GlGuiPass& operator=(const GlGuiPass&) = delete;
@@ -24,8 +25,10 @@ public:
               GlStateCache& state, int& drawCalls, int& triangles);
 
 private:
-    const GlApi& gl_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    const GlApi&   gl_;
+    unsigned       vao_ = 0;
+    GlStreamBuffer vertices_;
+    GlStreamBuffer indices_;
 };
 
 }  // namespace engine

@@ -11,68 +11,113 @@ namespace {
 const char* const kEsVersion      = "#version 300 es\n";
 const char* const kDesktopVersion = "#version 330 core\n";
 
+// Per-object values come as instance attributes (GlInstance). Smooth meshes are lit per vertex.
+// Flat-shaded ones take a facet normal from the screen-space derivatives of the position, so any
+// mesh shows hard facets without splitting its vertices: a software rasteriser pays per vertex and
+// per triangle far more than per pixel. Untextured smooth or unlit meshes finish their colour here
+// and leave the fragment shader a plain copy.
+const char* const kMeshCommon = R"(
+#if defined(TEXTURED) || defined(FLAT)
+#define FINISH_IN_FRAGMENT
+#endif
+)";
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iEmission;
+layout(location = 13) in vec4 iUvTransform;  // scale in xy, offset in zw
 uniform mat4 uViewProj;
-uniform vec4 uUvTransform;  // scale in xy, offset in zw
-out highp vec3 vWorld;
-out mediump vec3 vNormal;
-out mediump vec2 vUv;
-out lowp vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vUv = vec2(uv.x, 1.0 - uv.y);  // uv (0, 0) is the image's bottom left; texture rows start at the top
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// Lighting: one directional light plus ambient, emission added after. Flat facets take their normal
-// from the screen-space derivatives of the position, so any mesh shows hard facets.
-const char* const kMeshFragment = R"(
-precision mediump float;
-in highp vec3 vWorld;
-in mediump vec3 vNormal;
-in mediump vec2 vUv;
-in lowp vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uMainTex;
+uniform highp vec3 uCameraPos;
+uniform vec4 uFog;  // colour in rgb, density in a (0: off)
+#if defined(LIT) && !defined(FLAT)
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform highp vec3 uCameraPos;
-uniform vec4 uFog;  // colour in rgb, density in a (0: off)
-out vec4 fragColor;
-void main() {
-    vec4 albedo = uColor * vColor * texture(uMainTex, vUv);
-    vec3 rgb = albedo.rgb;
-#ifdef LIT
+#endif
+out mediump vec4 vColor;
+#ifdef FINISH_IN_FRAGMENT
+out mediump vec4 vEmissionFog;  // emission in rgb, fog factor in a
+#endif
+#ifdef TEXTURED
+out mediump vec2 vUv;
+#endif
 #ifdef FLAT
-    highp vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-#else
-    vec3 n = normalize(vNormal);
+out highp vec3 vWorld;
 #endif
-    rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+    vec4 albedo = iColor * aColor;
+#if defined(LIT) && !defined(FLAT)
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    albedo.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
 #endif
-    rgb += uEmission;
+    float fog = 1.0;
     if (uFog.a > 0.0) {
-        float f = length(uCameraPos - vWorld) * uFog.a;
-        rgb = mix(uFog.rgb, rgb, exp(-f * f));
+        float f = length(uCameraPos - world.xyz) * uFog.a;
+        fog = exp(-f * f);
     }
-    fragColor = vec4(rgb, albedo.a);
+#ifdef FINISH_IN_FRAGMENT
+    vColor = albedo;
+    vEmissionFog = vec4(iEmission, fog);
+#else
+    vColor = vec4(mix(uFog.rgb, albedo.rgb + iEmission, fog), albedo.a);
+#endif
+#ifdef TEXTURED
+    vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);  // uv (0, 0) is the image's bottom left; texture rows start at the top
+#endif
+#ifdef FLAT
+    vWorld = world.xyz;
+#endif
 }
 )";
 
+// Emission is added after lighting (and after the texture), so it glows whatever the light.
+const char* const kMeshFragment = R"(
+precision mediump float;
+in mediump vec4 vColor;
+#ifdef FINISH_IN_FRAGMENT
+in mediump vec4 vEmissionFog;
+uniform vec3 uFogColor;
+#endif
+#ifdef TEXTURED
+in mediump vec2 vUv;
+uniform sampler2D uMainTex;
+#endif
+#ifdef FLAT
+in highp vec3 vWorld;
+uniform highp vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef FINISH_IN_FRAGMENT
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uMainTex, vUv);
+#endif
+#ifdef FLAT
+    highp vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;  // whichever way the screen axes run
+    c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
+    fragColor = vec4(mix(uFogColor, c.rgb + vEmissionFog.rgb, vEmissionFog.a), c.a);
+#else
+    fragColor = vColor;
+#endif
+}
+)";
+
+// Effects: twice the tint times texture times vertex colour, so a tint of 0.5 leaves colours as they are.
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -80,52 +125,63 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
+uniform vec4 uTint;
 out mediump vec2 vUv;
-out lowp vec4 vColor;
+out mediump vec4 vColor;
 void main() {
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
     vUv = vec2(uv.x, 1.0 - uv.y);
-    vColor = aColor;
+    vColor = 2.0 * uTint * aColor;
     gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
-// Effects: twice the tint times texture times vertex colour, so a tint of 0.5 leaves colours as they are.
 const char* const kParticleFragment = R"(
 precision mediump float;
 in mediump vec2 vUv;
-in lowp vec4 vColor;
-uniform vec4 uTint;
+in mediump vec4 vColor;
 uniform sampler2D uMainTex;
 out vec4 fragColor;
 void main() {
-    fragColor = 2.0 * uTint * vColor * texture(uMainTex, vUv);
+    fragColor = vColor * texture(uMainTex, vUv);
 }
 )";
 
-// A cube around the camera, drawn first with no depth; z lands just inside the far plane.
-const char* const kSkyboxVertex = R"(
+// A dome around the camera, drawn first with no depth; z lands just inside the far plane. The
+// gradient is worked out per vertex, so a sky without faces costs the fill of a plain colour.
+const char* const kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;  // rotation only
+uniform vec4 uSkyTop;
+uniform vec4 uSkyBottom;
+out mediump vec4 vColor;
+#ifdef CUBE
 out highp vec3 vDirection;
+#endif
 void main() {
+    vColor = mix(uSkyBottom, uSkyTop, normalize(aPosition).y * 0.5 + 0.5);
+#ifdef CUBE
     vDirection = aPosition;
+#endif
     vec4 p = uViewProj * vec4(aPosition, 1.0);
     gl_Position = vec4(p.xy, p.w * 0.9999, p.w);
 }
 )";
 
-const char* const kSkyboxFragment = R"(
+const char* const kSkyFragment = R"(
 precision mediump float;
+in mediump vec4 vColor;
+#ifdef CUBE
 in highp vec3 vDirection;
 uniform samplerCube uSky;
 uniform vec4 uTint;
-uniform vec4 uSkyTop;
-uniform vec4 uSkyBottom;
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vDirection);
-    vec4 c = mix(uSkyBottom, uSkyTop, d.y * 0.5 + 0.5) + 2.0 * uTint * texture(uSky, d);
+    vec4 c = vColor;
+#ifdef CUBE
+    c += 2.0 * uTint * texture(uSky, vDirection);
+#endif
     fragColor = vec4(c.rgb, 1.0);
 }
 )";
@@ -164,13 +220,19 @@ struct ProgramSource {
     const char* defines;
 };
 
+bool IsMeshSource(const ProgramSource& src) { return src.vertex == kMeshVertex; }
+
 // Indexed by GlProgramId.
 const ProgramSource kSources[] = {
     {kMeshVertex, kMeshFragment, "#define LIT\n#define FLAT\n"},
+    {kMeshVertex, kMeshFragment, "#define LIT\n#define FLAT\n#define TEXTURED\n"},
     {kMeshVertex, kMeshFragment, "#define LIT\n"},
+    {kMeshVertex, kMeshFragment, "#define LIT\n#define TEXTURED\n"},
     {kMeshVertex, kMeshFragment, ""},
+    {kMeshVertex, kMeshFragment, "#define TEXTURED\n"},
     {kParticleVertex, kParticleFragment, ""},
-    {kSkyboxVertex, kSkyboxFragment, ""},
+    {kSkyVertex, kSkyFragment, ""},
+    {kSkyVertex, kSkyFragment, "#define CUBE\n"},
     {kGuiVertex, kGuiFragment, ""},
 };
 static_assert(sizeof(kSources) / sizeof(kSources[0]) == static_cast<size_t>(GlProgramId::Count));
@@ -183,10 +245,11 @@ std::string InfoLog(const GlApi& gl, unsigned object, bool program) {
     return log.data();
 }
 
-unsigned Compile(const GlApi& gl, unsigned type, const char* version, const char* defines, const char* body, std::string& error) {
+unsigned Compile(const GlApi& gl, unsigned type, const char* version, const ProgramSource& src, std::string& error) {
     const unsigned shader = gl.CreateShader(type);
-    const char* parts[] = {version, defines, body};
-    gl.ShaderSource(shader, 3, parts, nullptr);
+    const char* parts[] = {version, src.defines, IsMeshSource(src) ? kMeshCommon : "",
+                           type == GL_VERTEX_SHADER ? src.vertex : src.fragment};
+    gl.ShaderSource(shader, 4, parts, nullptr);
     gl.CompileShader(shader);
     int ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -199,9 +262,9 @@ unsigned Compile(const GlApi& gl, unsigned type, const char* version, const char
 }
 
 unsigned Link(const GlApi& gl, const ProgramSource& src, const char* version, std::string& error) {
-    const unsigned vs = Compile(gl, GL_VERTEX_SHADER, version, src.defines, src.vertex, error);
+    const unsigned vs = Compile(gl, GL_VERTEX_SHADER, version, src, error);
     if (!vs) return 0;
-    const unsigned fs = Compile(gl, GL_FRAGMENT_SHADER, version, src.defines, src.fragment, error);
+    const unsigned fs = Compile(gl, GL_FRAGMENT_SHADER, version, src, error);
     if (!fs) {
         gl.DeleteShader(vs);
         return 0;
@@ -232,6 +295,7 @@ void FindUniforms(const GlApi& gl, GlProgram& p) {
         {&GlProgram::skyTex, "uSky"},            {&GlProgram::lightDir, "uLightDir"},
         {&GlProgram::lightColor, "uLightColor"}, {&GlProgram::ambient, "uAmbient"},
         {&GlProgram::cameraPos, "uCameraPos"},   {&GlProgram::fog, "uFog"},
+        {&GlProgram::fogColor, "uFogColor"},
         {&GlProgram::skyTop, "uSkyTop"},         {&GlProgram::skyBottom, "uSkyBottom"},
         {&GlProgram::screenSize, "uScreenSize"}, {&GlProgram::alphaTexture, "uAlphaTexture"},
     };

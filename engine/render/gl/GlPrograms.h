@@ -7,10 +7,19 @@
 
 namespace engine {
 
-enum class GlProgramId { MeshLitFlat, MeshLitSmooth, MeshUnlit, Particle, Skybox, Gui, Count };
+enum class GlProgramId {
+    MeshFlat, MeshFlatTextured, MeshSmooth, MeshSmoothTextured, MeshUnlit, MeshUnlitTextured,
+    Particle, SkyGradient, SkyCube, Gui, Count
+};
 
-// Attribute locations shared by every program, so one vertex layout serves several of them.
-enum GlAttribute : unsigned { kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3 };
+// Attribute locations shared by every program, so one vertex layout serves several of them. Mesh
+// programs also read per-object data (GlInstance) from the instance locations.
+enum GlAttribute : unsigned {
+    kAttribPosition = 0, kAttribNormal = 1, kAttribUv = 2, kAttribColor = 3,
+    kAttribInstanceModel = 4,    // 4 columns
+    kAttribInstanceNormal = 8,   // 3 columns
+    kAttribInstanceColor = 11, kAttribInstanceEmission = 12, kAttribInstanceUvTransform = 13,
+};
 // Texture units: the 2D texture on 0, the sky cube map on 1 (a unit never mixes sampler types).
 enum GlTextureUnit : int { kUnitMain = 0, kUnitSky = 1 };
 
@@ -19,7 +28,7 @@ struct GlProgram {
     unsigned id = 0;
     int model = -1, normalMatrix = -1, viewProj = -1, uvTransform = -1;
     int color = -1, emission = -1, tint = -1, mainTex = -1, skyTex = -1;
-    int lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1;
+    int lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1, fogColor = -1;
     int skyTop = -1, skyBottom = -1, screenSize = -1, alphaTexture = -1;
 };
 

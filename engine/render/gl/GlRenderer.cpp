@@ -13,9 +13,11 @@
 #include "engine/render/gl/DynamicGeometry.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlGuiPass.h"
+#include "engine/render/gl/GlInstance.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/render/gl/GlResourceCache.h"
 #include "engine/render/gl/GlStateCache.h"
+#include "engine/render/gl/GlStreamBuffer.h"
 #include "engine/resources/Asset.h"
 
 #include <GLES3/gl3.h>
@@ -37,7 +39,7 @@ const char* const kShaderUnlit            = "unlit";
 const char* const kShaderSkybox           = "skybox";
 // With no light in the scene, light falls from above and a little from the side, so facets differ.
 const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.5f));
-constexpr int kSkyVertexCount = 36;
+constexpr int kSkySubdivisions = 2;  // a dome of 320 triangles: smooth enough for a per-vertex gradient
 constexpr int kMaxStaleErrors = 16;
 
 struct DrawItem {
@@ -46,9 +48,10 @@ struct DrawItem {
     const GlMesh*   mesh = nullptr;  // null: a range of the frame's dynamic geometry
     DynamicRange    range;
     float           depth = 0.0f;    // along the camera's forward
-    GlProgramId     program = GlProgramId::MeshLitFlat;
+    GlProgramId     program = GlProgramId::MeshFlat;
     GlBlend         blend = GlBlend::Off;
     GlCull          cull = GlCull::Off;
+    uint32_t        instance = 0;    // mesh programs: its GlInstance in the frame's instance buffer
 };
 
 struct CameraPass {
@@ -87,10 +90,14 @@ struct Frustum {
 
 bool IsParticleShader(const Material& m) { return m.shader == kShaderParticleAdditive || m.shader == kShaderParticleAlpha; }
 
+bool IsLit(const Material& m) { return m.lit && m.shader != kShaderUnlit && m.shader != kShaderSkybox && !IsParticleShader(m); }
+
 GlProgramId ProgramFor(const Material& m) {
     if (IsParticleShader(m)) return GlProgramId::Particle;
-    if (!m.lit || m.shader == kShaderUnlit || m.shader == kShaderSkybox) return GlProgramId::MeshUnlit;
-    return m.flatShaded ? GlProgramId::MeshLitFlat : GlProgramId::MeshLitSmooth;
+    const bool textured = m.mainTexture != nullptr;
+    if (!IsLit(m)) return textured ? GlProgramId::MeshUnlitTextured : GlProgramId::MeshUnlit;
+    if (m.flatShaded) return textured ? GlProgramId::MeshFlatTextured : GlProgramId::MeshFlat;
+    return textured ? GlProgramId::MeshSmoothTextured : GlProgramId::MeshSmooth;
 }
 
 // The particle shaders name their blending; other materials say it in `blend`. Particles and lines
@@ -111,9 +118,20 @@ float MaxAxisScale(const glm::mat4& m) {
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+bool UsesInstances(const DrawItem& item) { return item.mesh && item.program != GlProgramId::Particle; }
+
+// Items that can share one instanced draw call.
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return UsesInstances(a) && a.program == b.program && a.mesh == b.mesh && a.cull == b.cull &&
+           a.material->mainTexture == b.material->mainTexture;
+}
+
 bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
-    // Fewer program switches first, then front to back so hidden fragments fail the depth test early.
+    // Batches together, then front to back so hidden fragments fail the depth test early.
     if (a.program != b.program) return a.program < b.program;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.cull != b.cull) return a.cull < b.cull;
+    if (a.material->mainTexture != b.material->mainTexture) return a.material->mainTexture < b.material->mainTexture;
     return a.depth < b.depth;
 }
 
@@ -132,6 +150,10 @@ struct GlRenderer::Impl {
     GlStateCache    state{gl};
     GlGuiPass       gui{gl};
     DynamicGeometry dynamic;
+    GlStreamBuffer  dynamicVertices{gl, GL_ARRAY_BUFFER};
+    GlStreamBuffer  dynamicIndices{gl, GL_ELEMENT_ARRAY_BUFFER};
+    GlStreamBuffer  instanceBuffer{gl, GL_ARRAY_BUFFER};
+    std::vector<GlInstance> instances;
     std::vector<CameraPass> passes;
     std::vector<uint8_t>    readback;
     Material                  defaultMaterial;
@@ -141,8 +163,9 @@ struct GlRenderer::Impl {
     std::string deviceName;
     std::array<int, static_cast<size_t>(GlProgramId::Count)> programPass{};  // pass whose camera uniforms it holds
     int passSerial = 0;
-    unsigned dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+    unsigned dynamicVao = 0;
     unsigned skyVao = 0, skyVbo = 0;
+    int      skyVertexCount = 0;
     unsigned repeatSampler = 0, clampSampler = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
@@ -157,21 +180,22 @@ struct GlRenderer::Impl {
     void BuildPass(const Camera& camera, float aspect, CameraPass& pass);
     void AddMeshes(CameraPass& pass, const Frustum& frustum);
     void AddEffects(CameraPass& pass);
+    void PackInstances(std::vector<DrawItem>& items);
     void Upload();
     void DrawPass(const CameraPass& pass);
-    void Clear(const Camera& camera);
-    void DrawSkybox(const CameraPass& pass);
+    void Clear(const Camera& camera, const glm::vec4& color);
+    void DrawSky(const CameraPass& pass, const Material& sky, unsigned cube);
     void UseProgram(GlProgramId id, const CameraPass& pass);
     void DrawItemNow(const DrawItem& item, const CameraPass& pass);
+    void DrawInstanced(const DrawItem& first, int count, const CameraPass& pass);
+    void DrawItems(const std::vector<DrawItem>& items, const CameraPass& pass, bool batch);
 };
 
 GlRenderer::Impl::~Impl() {
     programs.Destroy(gl);
     if (dynamicVao) gl.DeleteVertexArrays(1, &dynamicVao);
     if (skyVao) gl.DeleteVertexArrays(1, &skyVao);
-    const unsigned buffers[] = {dynamicVbo, dynamicIbo, skyVbo};
-    for (unsigned b : buffers)
-        if (b) gl.DeleteBuffers(1, &b);
+    if (skyVbo) gl.DeleteBuffers(1, &skyVbo);
     const unsigned samplers[] = {repeatSampler, clampSampler};
     for (unsigned s : samplers)
         if (s) gl.DeleteSamplers(1, &s);
@@ -196,12 +220,13 @@ bool GlRenderer::Impl::Init(bool gles, std::string& error) {
 }
 
 void GlRenderer::Impl::InitDynamic() {
+    dynamicVertices.Init();
+    dynamicIndices.Init();
+    instanceBuffer.Init();
     gl.GenVertexArrays(1, &dynamicVao);
-    gl.GenBuffers(1, &dynamicVbo);
-    gl.GenBuffers(1, &dynamicIbo);
     gl.BindVertexArray(dynamicVao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, dynamicVertices.id());
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIndices.id());
     const int stride = sizeof(DynamicVertex);
     gl.EnableVertexAttribArray(kAttribPosition);
     gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DynamicVertex, position)));
@@ -213,9 +238,10 @@ void GlRenderer::Impl::InitDynamic() {
 }
 
 void GlRenderer::Impl::InitSky() {
-    const auto cube = Meshes::Cube();
+    const auto dome = Meshes::Icosphere(kSkySubdivisions);
     std::vector<glm::vec3> corners;
-    for (uint32_t i : cube->indices) corners.push_back(cube->positions[i] * 2.0f);
+    for (uint32_t i : dome->indices) corners.push_back(dome->positions[i] * 2.0f);
+    skyVertexCount = static_cast<int>(corners.size());
     gl.GenVertexArrays(1, &skyVao);
     gl.GenBuffers(1, &skyVbo);
     gl.BindVertexArray(skyVao);
@@ -282,13 +308,13 @@ void GlRenderer::Impl::BuildPass(const Camera& camera, float aspect, CameraPass&
 void GlRenderer::Impl::AddMeshes(CameraPass& pass, const Frustum& frustum) {
     for (const MeshRenderer* r : MeshRenderer::AllRenderers()) {
         if (!r->mesh || !pass.camera->DrawsLayer(r->GetObject()->layer())) continue;
+        DrawItem item;
+        item.material = r->sharedMaterial() ? r->sharedMaterial().get() : &defaultMaterial;
         const GlMesh* mesh = cache.GetMesh(*r->mesh);
         if (!mesh) continue;
-        DrawItem item;
         item.model = r->transform().localToWorld();
         const glm::vec3 center(item.model * glm::vec4(mesh->boundsCenter, 1.0f));
         if (!frustum.Sees(center, mesh->boundsRadius * MaxAxisScale(item.model))) continue;
-        item.material = r->sharedMaterial() ? r->sharedMaterial().get() : &defaultMaterial;
         item.mesh = mesh;
         item.depth = glm::dot(center - pass.position, pass.forward);
         item.program = ProgramFor(*item.material);
@@ -323,18 +349,23 @@ void GlRenderer::Impl::AddEffects(CameraPass& pass) {
     }
 }
 
-void GlRenderer::Impl::Upload() {
-    if (dynamic.indices().empty()) return;
-    state.BindVertexArray(dynamicVao);
-    // Orphaning re-specification: fresh storage rather than a wait on the previous frame's draws.
-    gl.BindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<long>(dynamic.vertices().size() * sizeof(DynamicVertex)),
-                  dynamic.vertices().data(), GL_STREAM_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(dynamic.indices().size() * sizeof(uint32_t)),
-                  dynamic.indices().data(), GL_STREAM_DRAW);
+void GlRenderer::Impl::PackInstances(std::vector<DrawItem>& items) {
+    for (DrawItem& item : items) {
+        if (!UsesInstances(item)) continue;
+        item.instance = static_cast<uint32_t>(instances.size());
+        instances.emplace_back(item.model, *item.material);
+    }
 }
 
-void GlRenderer::Impl::Clear(const Camera& camera) {
+void GlRenderer::Impl::Upload() {
+    if (!instances.empty()) instanceBuffer.Fill(instances.data(), instances.size() * sizeof(GlInstance));
+    if (dynamic.indices().empty()) return;
+    state.BindVertexArray(dynamicVao);  // the index buffer binding belongs to it
+    dynamicVertices.Fill(dynamic.vertices().data(), dynamic.vertices().size() * sizeof(DynamicVertex));
+    dynamicIndices.Fill(dynamic.indices().data(), dynamic.indices().size() * sizeof(uint32_t));
+}
+
+void GlRenderer::Impl::Clear(const Camera& camera, const glm::vec4& c) {
     unsigned mask = 0;
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
@@ -342,35 +373,33 @@ void GlRenderer::Impl::Clear(const Camera& camera) {
     case CameraClearFlags::Depth:      mask = GL_DEPTH_BUFFER_BIT; break;
     case CameraClearFlags::Nothing:    return;
     }
-    const glm::vec4& c = camera.backgroundColor;
     gl.ClearColor(c.r, c.g, c.b, c.a);
     gl.ClearDepthf(1.0f);
     state.SetDepthWrite(true);  // a masked depth buffer would not clear
     gl.Clear(mask);
 }
 
-void GlRenderer::Impl::DrawSkybox(const CameraPass& pass) {
-    const Material* sky = RenderSettings::skybox.get();
-    if (!sky || pass.camera->clearFlags != CameraClearFlags::Skybox) return;
-    const GlProgram& p = programs.Get(GlProgramId::Skybox);
+void GlRenderer::Impl::DrawSky(const CameraPass& pass, const Material& sky, unsigned cube) {
+    const GlProgram& p = programs.Get(cube ? GlProgramId::SkyCube : GlProgramId::SkyGradient);
     state.UseProgram(p.id);
     const glm::mat4 rotationOnly = pass.projection * glm::mat4(glm::mat3(pass.view));
     gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &rotationOnly[0][0]);
-    gl.Uniform4fv(p.tint, 1, &sky->tintColor[0]);
-    gl.Uniform4fv(p.skyTop, 1, &sky->skyTopColor[0]);
-    gl.Uniform4fv(p.skyBottom, 1, &sky->skyBottomColor[0]);
-    const unsigned cube = cache.GetSkyCube(*sky);
-    gl.ActiveTexture(GL_TEXTURE0 + kUnitSky);
-    gl.BindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    gl.ActiveTexture(GL_TEXTURE0 + kUnitMain);
+    gl.Uniform4fv(p.skyTop, 1, &sky.skyTopColor[0]);
+    gl.Uniform4fv(p.skyBottom, 1, &sky.skyBottomColor[0]);
+    if (cube) {
+        gl.Uniform4fv(p.tint, 1, &sky.tintColor[0]);
+        gl.ActiveTexture(GL_TEXTURE0 + kUnitSky);
+        gl.BindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        gl.ActiveTexture(GL_TEXTURE0 + kUnitMain);
+    }
     state.SetDepthTest(false);
     state.SetDepthWrite(false);
     state.SetCull(GlCull::Off);
     state.SetBlend(GlBlend::Off);
     state.BindVertexArray(skyVao);
-    gl.DrawArrays(GL_TRIANGLES, 0, kSkyVertexCount);
+    gl.DrawArrays(GL_TRIANGLES, 0, skyVertexCount);
     stats.drawCalls++;
-    stats.triangles += kSkyVertexCount / 3;
+    stats.triangles += skyVertexCount / 3;
 }
 
 void GlRenderer::Impl::UseProgram(GlProgramId id, const CameraPass& pass) {
@@ -386,28 +415,28 @@ void GlRenderer::Impl::UseProgram(GlProgramId id, const CameraPass& pass) {
     gl.Uniform3fv(p.lightColor, 1, &light.color[0]);
     gl.Uniform3fv(p.ambient, 1, &light.ambient[0]);
     gl.Uniform4fv(p.fog, 1, &light.fog[0]);
+    if (p.fogColor >= 0) gl.Uniform3fv(p.fogColor, 1, &light.fog[0]);
 }
 
+// The effect program: particles, lines and meshes with a particle shader, one draw each.
 void GlRenderer::Impl::DrawItemNow(const DrawItem& item, const CameraPass& pass) {
     const GlProgram& p = programs.Get(item.program);
     UseProgram(item.program, pass);
     const Material& m = *item.material;
     gl.UniformMatrix4fv(p.model, 1, GL_FALSE, &item.model[0][0]);
-    if (p.normalMatrix >= 0) {
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        gl.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    }
+    gl.Uniform4fv(p.tint, 1, &m.tintColor[0]);
     const glm::vec4 uvTransform(m.textureScale, m.textureOffset);
     gl.Uniform4fv(p.uvTransform, 1, &uvTransform[0]);
-    if (p.color >= 0) gl.Uniform4fv(p.color, 1, &m.color[0]);
-    if (p.emission >= 0) gl.Uniform3fv(p.emission, 1, &m.emission[0]);
-    if (p.tint >= 0) gl.Uniform4fv(p.tint, 1, &m.tintColor[0]);
     state.BindTexture2D(cache.GetTexture(m.mainTexture.get()));
     state.SetBlend(item.blend);
     state.SetCull(item.cull);
     if (item.mesh) {
         state.BindVertexArray(item.mesh->vao);
-        gl.DrawElements(GL_TRIANGLES, item.mesh->indexCount, item.mesh->indexType, nullptr);
+        GlInstance::PointAttributes(gl, instanceBuffer.id(), 0);  // unread, but never left dangling
+        if (item.mesh->sequential)
+            gl.DrawArrays(GL_TRIANGLES, 0, item.mesh->indexCount);
+        else
+            gl.DrawElements(GL_TRIANGLES, item.mesh->indexCount, item.mesh->indexType, nullptr);
         stats.triangles += item.mesh->indexCount / 3;
     } else {
         state.BindVertexArray(dynamicVao);
@@ -418,17 +447,56 @@ void GlRenderer::Impl::DrawItemNow(const DrawItem& item, const CameraPass& pass)
     stats.drawCalls++;
 }
 
+// `count` mesh items from `first` on, sharing mesh, program, texture and culling.
+void GlRenderer::Impl::DrawInstanced(const DrawItem& first, int count, const CameraPass& pass) {
+    const GlProgram& p = programs.Get(first.program);
+    UseProgram(first.program, pass);
+    if (p.mainTex >= 0) state.BindTexture2D(cache.GetTexture(first.material->mainTexture.get()));
+    state.SetBlend(first.blend);
+    state.SetCull(first.cull);
+    const GlMesh& mesh = *first.mesh;
+    state.BindVertexArray(mesh.vao);
+    GlInstance::PointAttributes(gl, instanceBuffer.id(), first.instance);
+    if (mesh.sequential)  // flat-shaded copies: every corner is its own vertex
+        gl.DrawArraysInstanced(GL_TRIANGLES, 0, mesh.indexCount, count);
+    else
+        gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr, count);
+    stats.drawCalls++;
+    stats.triangles += mesh.indexCount / 3 * count;
+}
+
+// In order; with `batch`, neighbours that can share a draw call do.
+void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items, const CameraPass& pass, bool batch) {
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& item = items[i];
+        if (!UsesInstances(item)) {
+            if (item.mesh || item.range.indexCount > 0) DrawItemNow(item, pass);
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (batch && end < items.size() && SameBatch(item, items[end])) ++end;
+        DrawInstanced(item, static_cast<int>(end - i), pass);
+        i = end;
+    }
+}
+
 void GlRenderer::Impl::DrawPass(const CameraPass& pass) {
     ++passSerial;
-    Clear(*pass.camera);
-    DrawSkybox(pass);
+    // A sky of one colour and no faces is only a clear colour: a software rasteriser would spend a
+    // millisecond or more filling the screen with it.
+    const Camera& camera = *pass.camera;
+    const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox.get() : nullptr;
+    const unsigned cube = sky ? cache.GetSkyCube(*sky) : 0;
+    const bool plainSky = sky && !cube && sky->skyTopColor == sky->skyBottomColor;
+    Clear(camera, plainSky ? sky->skyTopColor : camera.backgroundColor);
+    if (sky && !plainSky) DrawSky(pass, *sky, cube);
     state.SetDepthTest(true);
     state.SetDepthWrite(true);
-    for (const DrawItem& item : pass.opaque) DrawItemNow(item, pass);
-    // Blended things leave depth alone, so they never hide each other.
+    DrawItems(pass.opaque, pass, true);
+    // Blended things go one by one, back to front, and leave depth alone, so they never hide each other.
     state.SetDepthWrite(false);
-    for (const DrawItem& item : pass.blended)
-        if (item.mesh || item.range.indexCount > 0) DrawItemNow(item, pass);
+    DrawItems(pass.blended, pass, false);
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -462,6 +530,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     // Every camera's geometry first, so the dynamic buffers are filled once per frame.
     for (size_t i = 0; i < cameras.size(); ++i) r.BuildPass(*cameras[i], aspect, r.passes[i]);
     r.state.Invalidate();  // uploads while building bound buffers behind the cache's back
+    r.instances.clear();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        r.PackInstances(r.passes[i].opaque);
+        r.PackInstances(r.passes[i].blended);
+    }
     r.Upload();
     for (size_t i = 0; i < cameras.size(); ++i) r.DrawPass(r.passes[i]);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlResourceCache.h"
 
 #include "engine/render/Meshes.h"
+#include "engine/render/gl/GlInstance.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/resources/Asset.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double kSweepInterval = 1.0;
 const uint8_t kWhitePixel[4] = {255, 255, 255, 255};
-const uint8_t kBlackPixel[4] = {0, 0, 0, 255};
 
 struct MeshVertex {
     glm::vec3   position;
@@ -44,6 +44,13 @@ int CopyValidTriangles(const std::vector<uint32_t>& indices, size_t vertexCount,
     return count;
 }
 
+bool IsSequential(const std::vector<uint32_t>& indices, int validCount) {
+    if (static_cast<size_t>(validCount) != indices.size()) return false;
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] != i) return false;
+    return true;
+}
+
 void BindMeshLayout(const GlApi& gl) {
     const int stride = sizeof(MeshVertex);
     gl.EnableVertexAttribArray(kAttribPosition);
@@ -54,6 +61,7 @@ void BindMeshLayout(const GlApi& gl) {
     gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     gl.EnableVertexAttribArray(kAttribColor);
     gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    GlInstance::EnableAttributes(gl);
 }
 
 unsigned NewTexture(const GlApi& gl, unsigned target) {
@@ -75,16 +83,12 @@ GlResourceCache::~GlResourceCache() {
     for (auto& [uid, e] : textures_) gl_.DeleteTextures(1, &e.id);
     for (auto& [uid, e] : cubes_) gl_.DeleteTextures(1, &e.id);
     if (white_) gl_.DeleteTextures(1, &white_);
-    if (blackCube_) gl_.DeleteTextures(1, &blackCube_);
 }
 
 void GlResourceCache::Init() {
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     white_ = NewTexture(gl_, GL_TEXTURE_2D);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhitePixel);
-    blackCube_ = NewTexture(gl_, GL_TEXTURE_CUBE_MAP);
-    for (int f = 0; f < 6; ++f)
-        gl_.TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kBlackPixel);
 }
 
 void GlResourceCache::BeginFrame(double now) {
@@ -128,17 +132,19 @@ void GlResourceCache::ReleaseMesh(GlMesh& m) {
     m = GlMesh{};
 }
 
-void GlResourceCache::UploadMesh(const Mesh& source, MeshEntry& e) {
-    e.revision = source.revision;
-    const size_t n = source.positions.size();
+void GlResourceCache::UploadMesh(const Mesh& original, MeshEntry& e) {
+    e.revision = original.revision;
     // Meshes without normals get smooth ones, as Asset.h promises; only the upload pays for the copy.
     Mesh derived;
-    if (source.normals.size() != n) {
-        derived.positions = source.positions;
-        derived.indices = source.indices;
+    const bool needsNormals = original.normals.size() != original.positions.size();
+    if (needsNormals) {
+        derived.positions = original.positions;
+        derived.indices = original.indices;
         Meshes::ComputeNormals(derived);
     }
-    const std::vector<glm::vec3>& normals = source.normals.size() == n ? source.normals : derived.normals;
+    const Mesh& source = original;
+    const size_t n = source.positions.size();
+    const std::vector<glm::vec3>& normals = needsNormals ? derived.normals : source.normals;
 
     vertexScratch_.resize(n * sizeof(MeshVertex));
     MeshVertex* v = reinterpret_cast<MeshVertex*>(vertexScratch_.data());
@@ -162,6 +168,7 @@ void GlResourceCache::UploadMesh(const Mesh& source, MeshEntry& e) {
     g.boundsRadius = 0.0f;
     for (size_t i = 0; i < n; ++i) g.boundsRadius = std::max(g.boundsRadius, glm::length(v[i].position - g.boundsCenter));
     g.indexCount = count;
+    g.sequential = IsSequential(source.indices, count);
     g.indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     if (!g.vao) {
         gl_.GenVertexArrays(1, &g.vao);
@@ -213,7 +220,7 @@ unsigned GlResourceCache::GetSkyCube(const Material& skybox) {
     CubeEntry& e = it->second;
     if (added || !CubeIsCurrent(skybox, e)) UploadCube(skybox, e);
     e.lastUsed = now_;
-    return e.id ? e.id : blackCube_;
+    return e.id;
 }
 
 void GlResourceCache::UploadCube(const Material& m, CubeEntry& e) {

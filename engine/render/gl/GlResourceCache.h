@@ -18,6 +18,7 @@ struct GlMesh {
     unsigned  vao = 0, vbo = 0, ibo = 0;
     unsigned  indexType = 0;  // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
     int       indexCount = 0;
+    bool      sequential = false;  // indices are 0, 1, 2, ...: drawn without the index buffer
     glm::vec3 boundsCenter{0.0f};  // local space
     float     boundsRadius = 0.0f;
 };
@@ -34,11 +35,11 @@ public:
     GlResourceCache(const GlResourceCache&) = delete;
     GlResourceCache& operator=(const GlResourceCache&) = delete;
 
-    void Init();                 // the white texture and the black sky
+    void Init();                  // the white texture
     void BeginFrame(double now);  // every so often, evicts what went unused
     const GlMesh* GetMesh(const Mesh& mesh);  // null for a mesh with nothing to draw
     unsigned GetTexture(const Texture* texture);  // null or malformed: white
-    unsigned GetSkyCube(const Material& skybox);  // missing faces: black
+    unsigned GetSkyCube(const Material& skybox);  // 0 unless it has six square faces of one size
     unsigned whiteTexture() const { return white_; }
 
     size_t meshCount() const { return meshes_.size(); }
@@ -63,7 +64,6 @@ private:
     std::vector<uint8_t>  vertexScratch_;
     std::vector<uint8_t>  indexScratch_;
     unsigned white_ = 0;
-    unsigned blackCube_ = 0;
     double   now_ = 0.0;
     double   lastSweep_ = 0.0;
 };

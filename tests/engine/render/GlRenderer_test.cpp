@@ -8,7 +8,6 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Textures.h"
 #include "engine/render/WritePng.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/resources/Asset.h"
@@ -20,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using engine::GlRenderer;
@@ -34,9 +34,15 @@ enum class Profile { Es30, Desktop33 };
 // An SDL window with a GL context of the asked profile, made for one test.
 class TestGlWindow {
 public:
+    // False without a real display: SDL's offscreen driver would stand in and leak on every context.
     bool Open(int width, int height, Profile profile) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         videoUp_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            SDL_SetError("no display (video driver %s)", driver ? driver : "none");
+            return false;
+        }
         const bool es = profile == Profile::Es30;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -64,6 +70,8 @@ private:
     bool videoUp_ = false;
     bool gles_ = false;
 };
+
+engine::ParticleColorRange ParticleColor() { return {{1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.6f}}; }
 
 struct Rgb {
     int r, g, b;
@@ -124,14 +132,15 @@ protected:
         EngineTest::TearDown();
     }
 
-    void Render(const engine::GuiDrawList* gui = nullptr) {
+    // With SKARVERS_RENDER_TEST_PNG_DIR set, each frame is also saved there, for a look.
+    void Render(const engine::GuiDrawList* gui = nullptr, const char* suffix = "") {
         renderer_->RenderScene(world(), width_, height_);
         if (gui) renderer_->DrawGui(*gui, width_, height_);
         ASSERT_TRUE(renderer_->ReadPixels(width_, height_, pixels_));
         if (const char* dir = std::getenv("SKARVERS_RENDER_TEST_PNG_DIR")) {
             std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
             std::replace(name.begin(), name.end(), '/', '_');
-            engine::WritePng(std::string(dir) + "/" + name + ".png", width_, height_, pixels_);
+            engine::WritePng(std::string(dir) + "/" + name + suffix + ".png", width_, height_, pixels_);
         }
     }
     // x from the left, y from the top.
@@ -254,6 +263,15 @@ TEST_P(GlRendererTest, SkyboxGradientAndCubeFacesFollowTheView) {
     const Rgb top = PixelAt(kWidth / 2, 2), bottom = PixelAt(kWidth / 2, kHeight - 3);
     EXPECT_GT(top.b, top.r);
     EXPECT_GT(bottom.r, bottom.b);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+
+    // One colour and no faces: the clear paints it, the background colour is not used.
+    sky->skyTopColor = sky->skyBottomColor = {0, 0.5f, 0, 1};
+    camera_->backgroundColor = {1, 0, 0, 1};
+    Render();
+    EXPECT_NEAR(PixelAt(3, 3).g, 128, 1);
+    EXPECT_EQ(PixelAt(3, 3).r, 0);
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 0);
 
     // Faces of one colour each: the view's centre shows the face it looks at.
     const glm::u8vec4 colors[6] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
@@ -336,42 +354,65 @@ protected:
     }
 };
 
-TEST_P(GlRendererLoadTest, BusySceneKeepsDrawCallsFew) {
-    camera_->transform().SetPosition({0, 40, -30});
-    camera_->transform().SetEulerAngles({50, 0, 0});
+// A lumpy, faceted rock: an icosphere with its corners pushed in and out.
+std::shared_ptr<engine::Mesh> Rock(int seed) {
     auto rock = engine::Meshes::Icosphere(1);
-    auto material = ColorMaterial({0.6f, 0.5f, 0.45f, 1});
-    const int nRocks = std::getenv("NROCKS") ? std::atoi(std::getenv("NROCKS")) : 200;
-    for (int i = 0; i < nRocks; ++i) {
+    for (glm::vec3& p : rock->positions) {
+        const float bump = std::sin(p.x * 9.1f + seed) * std::cos(p.y * 7.3f - seed) * std::sin(p.z * 5.7f + 2.0f * seed);
+        p *= 1.0f + 0.35f * bump;
+    }
+    return rock;
+}
+
+TEST_P(GlRendererLoadTest, BusySceneKeepsDrawCallsFew) {
+    camera_->transform().SetPosition({0, 30, -22});
+    camera_->transform().SetEulerAngles({55, 0, 0});
+    camera_->clearFlags = engine::CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>();
+    sky->shader = "skybox";
+    sky->skyBottomColor = {0.03f, 0.0f, 0.06f, 1};
+    engine::RenderSettings::skybox = sky;
+    auto* stars = engine::CreateObject("stars")->AddComponent<engine::MeshRenderer>();
+    stars->mesh = engine::Meshes::StarField(1500, 500, 7);
+    stars->material()->lit = false;
+    const std::shared_ptr<engine::Mesh> rocks[] = {Rock(1), Rock(2), Rock(3), Rock(4)};
+    for (int i = 0; i < 200; ++i) {
         Object* o = engine::CreateObject("rock");
-        o->transform().SetPosition({(i % 20) * 3.0f - 30.0f, 0, (i / 20) * 3.0f - 10.0f});
+        o->transform().SetPosition({(i % 20) * 3.0f - 28.5f, 0, (i / 20) * 3.0f - 14.0f});
         o->transform().SetEulerAngles({i * 7.0f, i * 13.0f, 0});
+        o->transform().SetLocalScale(glm::vec3(1.2f + 0.8f * std::sin(i * 1.7f)));
         auto* r = o->AddComponent<engine::MeshRenderer>();
-        r->mesh = rock;
-        r->SetSharedMaterial(material);
+        r->mesh = rocks[i % 4];
+        r->material()->color = {0.55f + 0.1f * std::sin(i * 0.3f), 0.5f, 0.45f, 1};  // each its own copy
     }
     for (int s = 0; s < 4; ++s) {
-        auto* ps = engine::CreateObject("sparks")->AddComponent<engine::ParticleSystem>();
-        ps->GetObject()->transform().SetPosition({s * 8.0f - 12.0f, 1, 0});
+        auto* ps = engine::CreateObject("explosion")->AddComponent<engine::ParticleSystem>();
+        ps->GetObject()->transform().SetPosition({s * 12.0f - 18.0f, 1, 0});
         ps->playOnAwake = false;
         ps->shape = engine::ParticleShape::Sphere;
-        ps->startSize = 0.4f;
+        ps->startSize = {0.3f, 0.9f};
         ps->startSpeed = 0.0f;
         ps->radius = 3.0f;
-        ps->Emit(std::getenv("NPART") ? std::atoi(std::getenv("NPART")) : 500);
+        ps->startColor = ParticleColor();
+        ps->Emit(500);
     }
+    auto* bolt = engine::CreateObject("bolt")->AddComponent<engine::LineRenderer>();
+    bolt->SetPositions({{-20, 1, -6}, {-10, 1, -4}, {0, 1, -7}, {10, 1, -3}, {20, 1, -6}});
+    bolt->startWidth = bolt->endWidth = 0.5f;
+    bolt->startColor = bolt->endColor = {0.5f, 0.7f, 1, 1};
     auto glyphs = SolidTexture({255, 255, 255, 255}, 64);
     engine::GuiDrawList gui;
-    const int nRows = std::getenv("NROWS") ? std::atoi(std::getenv("NROWS")) : 30;
-    for (int y = 0; y < nRows; ++y)
+    for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 80; ++x) {
             AddGuiQuad(gui, {x * 12.0f, y * 18.0f, 8, 12}, {255, 255, 255, 200}, glyphs.get());
             gui.commands.back().alphaTexture = true;
         }
     RunFrames(1);
+    Render(nullptr, "_scene");
     Render(&gui);
     const GlRenderer::Stats stats = renderer_->lastFrameStats();
-    EXPECT_LE(stats.drawCalls, 200 + 4 + 1);  // a call per rock, one per particle system, one for all the text
+    // The sky and its stars, a call per rock mesh, one per particle system and line, one for all the text.
+    EXPECT_LE(stats.drawCalls, 2 + 4 + 4 + 1 + 1);
 
     auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // llvmpipe compiles shader variants on first use: those frames are not counted.

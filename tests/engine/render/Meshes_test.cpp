@@ -80,4 +80,18 @@ TEST(MeshesTest, ComputeNormalsAveragesFacesAndSkipsBadIndices) {
         EXPECT_GT(glm::dot(m->normals[i], glm::normalize(m->positions[i])), 0.98f);  // close to radial
 }
 
+TEST(MeshesTest, StarFieldQuadsSitOnTheSphereFacingItsCentre) {
+    const auto stars = Meshes::StarField(100, 50.0f, 3);
+    ASSERT_EQ(stars->positions.size(), 400u);
+    ASSERT_EQ(stars->indices.size(), 600u);
+    ASSERT_EQ(stars->colors.size(), 400u);
+    for (const glm::vec3& p : stars->positions) EXPECT_NEAR(glm::length(p), 50.0f, 0.5f);
+    for (size_t i = 0; i < stars->indices.size(); i += 3) {
+        const glm::vec3 a = Corner(*stars, i), b = Corner(*stars, i + 1), c = Corner(*stars, i + 2);
+        EXPECT_LT(glm::dot(Front(a, b, c), a + b + c), 0.0f);  // the front looks inwards
+    }
+    EXPECT_EQ(Meshes::StarField(100, 50.0f, 3)->positions, stars->positions);  // the seed decides
+    EXPECT_NE(Meshes::StarField(100, 50.0f, 4)->positions, stars->positions);
+}
+
 }  // namespace

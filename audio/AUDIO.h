@@ -1,0 +1,57 @@
+#pragma once
+
+#include "audio/onesound.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+class AudioClip;
+}  // namespace engine
+
+// The game's sound player. Sounds are played by name (a clip loaded on demand from "Sounds/" + name) or
+// by clip; each name has exactly one source, reused on every later play, so replaying a name that is
+// still sounding restarts it. Every volume is scaled by the sound-effects level. A missing sound sets up
+// its source and plays nothing.
+class AUDIO {
+public:
+    static constexpr const char* SoundFolder  = "Sounds/";
+    static constexpr const char* VocoderPrefix = "vocoder/vocoder_";
+
+    static std::map<std::string, onesound>& sounds();  // created empty on first access
+
+    // Both return the object that carries the source (callers may attach it to a moving object).
+    static engine::Object* Play(const std::string& s, bool looping = false, float volSet = 1.0f, float pitch = 1.0f);
+    static engine::Object* PlayClip(const std::shared_ptr<engine::AudioClip>& ac, bool looping = false,
+                                    float volSet = 1.0f, float pitch = 1.0f);
+
+    static void Vocoder(const std::string& s);
+    static void VocoderNewWave();
+    static void VocoderGameOver();
+
+    static void PlaySmallBoom();
+    static void PlayShortShot();
+    static void PlayAccept();
+    static void PlayPhaze();
+    static void PlayYouDie();
+    static void PlayPlayerSpawnBegin();
+    static void PlayInvalid() {}
+
+    static void Purge();  // stops and removes every cached source and forgets the cache
+
+    // The voice-line tables, for callers that show or test them.
+    static const std::vector<std::string>& NewWaveLines();
+    static const std::vector<std::string>& GameOverLines();
+
+    static void ResetForTests();
+
+private:
+    static onesound& Entry(const std::string& key);
+    static engine::AudioSource* EnsureSource(onesound& entry, const std::string& objectName);
+    static void Start(engine::AudioSource* source, const std::string& key, bool looping, float volSet);
+
+    static std::unique_ptr<std::map<std::string, onesound>> _sounds;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The campaign's controller. With the campaign switch off it is never created.
+class SkarversGameController : public engine::Component {
+public:
+    static SkarversGameController* Create();  // object "SkarversGameController.Create();", kept across scenes
+    static void DestroyThyself();              // removes the controller if there is one
+    void EnterGalaxyOverlay();                 // opens the galaxy map
+
+    static constexpr const char* s_GalaxyOverlayScene = "galaxy_overlay";
+
+    void OnDestroy() override;
+};

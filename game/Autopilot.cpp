@@ -1,0 +1,143 @@
+#include "game/Autopilot.h"
+
+#include "game/AlienTypeZunnSaucerController.h"
+#include "game/AsteroidController.h"
+#include "game/BombTypeBasicController.h"
+#include "game/InteractionManager.h"
+#include "game/PlayerController1.h"
+#include "game/STATE.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kDegrees = 57.29578f;
+
+glm::vec3 VelocityOf(engine::Object* o) {
+    if (auto* rock = o->GetComponent<AsteroidController>()) return rock->velocity;
+    if (auto* saucer = o->GetComponent<AlienTypeZunnSaucerController>()) return saucer->velocity;
+    if (auto* bomb = o->GetComponent<BombTypeBasicController>()) return bomb->velocity;
+    return glm::vec3(0.0f);
+}
+
+}  // namespace
+
+Autopilot* Autopilot::Create() {
+    engine::Object* o = engine::CreateObject("Autopilot");
+    engine::MarkSurviveSceneLoad(o);
+    return o->AddComponent<Autopilot>();
+}
+
+float Autopilot::SignedAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+// Seconds until two bodies moving apart by relVel come within reach of each other; infinity if never.
+float Autopilot::TimeToContact(const glm::vec3& relPos, const glm::vec3& relVel, float reach) {
+    const float c = glm::dot(relPos, relPos) - reach * reach;
+    if (c <= 0.0f) return 0.0f;
+    const float a = glm::dot(relVel, relVel);
+    const float b = 2.0f * glm::dot(relPos, relVel);
+    if (a < 1e-6f || b >= 0.0f) return std::numeric_limits<float>::infinity();
+    const float disc = b * b - 4.0f * a * c;
+    if (disc < 0.0f) return std::numeric_limits<float>::infinity();
+    return (-b - std::sqrt(disc)) / (2.0f * a);
+}
+
+void Autopilot::Update() {
+    KeepPlaying();
+    if (STATE::IsRunning()) Fly();
+}
+
+void Autopilot::KeepPlaying() {
+    if (STATE::gamesOver != gamesOverSeen_) {
+        gamesOverSeen_ = STATE::gamesOver;
+        sinceGameOver_ = 0.0f;
+    }
+    if (sinceGameOver_ < 0.0f) return;
+    sinceGameOver_ += engine::Time::UnscaledDeltaTime();
+    if (sinceGameOver_ < kRestartDelay) return;
+    sinceGameOver_ = -1.0f;
+    // Screens that have their own way on (the high-score screen) are left to it.
+    if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores"))
+        engine::SceneManager::LoadScene("initgame");
+}
+
+void Autopilot::Fly() {
+    PlayerController1* ship = STATE::pc1.Get();
+    sincePhase_ += engine::Time::DeltaTime();
+    if (!ship || !ship->GetObject()->activeInHierarchy()) return;
+
+    const glm::vec3 shipPos = ship->transform().position();
+    const glm::vec3 shipVel = ship->velocity;
+    const float shipRadius = PlayerController1::CollisionRadius;
+
+    float soonest = std::numeric_limits<float>::infinity();
+    glm::vec3 escape(0.0f);
+    float bestAimTime = std::numeric_limits<float>::infinity();
+    float aimHeading = ship->angle;
+
+    auto consider = [&](const InteractionManager::ObjectList* list, bool target) {
+        if (!list) return;
+        for (const engine::ObjectRef& ref : *list) {
+            engine::Object* o = ref.Get();
+            if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            const glm::vec3 pos = o->transform().position();
+            const glm::vec3 vel = VelocityOf(o);
+            const glm::vec3 rel = pos - shipPos;
+            const float reach = shipRadius + InteractionManager::CollisionRadius(o);
+            const float contact = TimeToContact(glm::vec3(rel.x, 0, rel.z), glm::vec3(vel.x - shipVel.x, 0, vel.z - shipVel.z), reach);
+            if (contact < soonest) {
+                soonest = contact;
+                escape = -glm::vec3(rel.x, 0.0f, rel.z);
+            }
+            if (!target) continue;
+            // Lead the target: when would a shot reach it?
+            const float dist = glm::length(glm::vec2(rel.x, rel.z));
+            const float flight = dist / STATE::CurrentPlayerShotSpeed();
+            const glm::vec3 ahead = rel + (vel - shipVel) * flight;
+            if (flight < bestAimTime && dist < 28.0f) {
+                bestAimTime = flight;
+                aimHeading = std::atan2(ahead.x, ahead.z) * kDegrees;
+            }
+        }
+    };
+    consider(InteractionManager::asteroids ? &*InteractionManager::asteroids : nullptr, true);
+    consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true);
+    consider(InteractionManager::bombs ? &*InteractionManager::bombs : nullptr, false);
+
+    // Phase out of an imminent collision.
+    if (soonest < kDangerHorizon && sincePhase_ >= kPhaseCooldown) {
+        STATE::CommandedPhaze = true;
+        sincePhase_ = 0.0f;
+        return;
+    }
+
+    // Turn: toward the target, or away from a threat closing in.
+    float heading = aimHeading;
+    const bool fleeing = soonest < 1.5f && glm::length(escape) > 0.0f;
+    if (fleeing) heading = std::atan2(escape.x, escape.z) * kDegrees;
+    const float d = SignedAngle(ship->angle, heading);
+    if (std::fabs(d) > 0.5f) {
+        STATE::CommandedRelativeRotation = d > 0.0f ? 1.0f : -1.0f;
+        STATE::CommandedRotationStrength = std::min(std::fabs(d) / 20.0f, 1.0f);
+    }
+
+    // Thrust: away from danger once facing away, and gently to keep moving when all is quiet.
+    const float speed = glm::length(shipVel);
+    if (fleeing && std::fabs(d) < 60.0f) STATE::CommandedThrust = 1.0f;
+    else if (!fleeing && bestAimTime == std::numeric_limits<float>::infinity() && speed < 4.0f) STATE::CommandedThrust = 0.5f;
+
+    // Fire on fresh presses while lined up.
+    const bool linedUp = !fleeing && std::fabs(d) < kAimTolerance && bestAimTime < std::numeric_limits<float>::infinity();
+    firePressed_ = linedUp && !firePressed_;
+    STATE::CommandedFire1 = firePressed_;
+}

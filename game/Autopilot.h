@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+// A pilot for soak runs, benchmarks and demos. It writes the ship commands of STATE the way an input
+// component does: turns toward the rock it can hit soonest, fires when lined up, thrusts away from
+// what comes too close, and phases out when a collision is imminent. Between games it starts the next
+// one as a player would. Deterministic: it draws no random numbers.
+class Autopilot : public engine::Component {
+public:
+    static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
+
+    void Update() override;
+
+    // How far ahead a collision counts as imminent, and the phase-out's cool-down.
+    static constexpr float kDangerHorizon   = 0.45f;
+    static constexpr float kPhaseCooldown   = 3.0f;
+    static constexpr float kAimTolerance    = 6.0f;   // degrees
+    static constexpr float kRestartDelay    = 3.0f;   // seconds of real time after a game over
+
+private:
+    struct Threat {
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        float     radius = 0.0f;
+    };
+    void Fly();
+    void KeepPlaying();
+    static float TimeToContact(const glm::vec3& relPos, const glm::vec3& relVel, float reach);
+    static float SignedAngle(float from, float to);
+
+    float sincePhase_   = kPhaseCooldown;
+    int   gamesOverSeen_ = 0;
+    float sinceGameOver_ = -1.0f;
+    bool  firePressed_  = false;
+};

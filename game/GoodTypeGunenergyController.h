@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/GoodTypeEnergyController.h"
+
+// Adds its amount to the ship's gun energy.
+class GoodTypeGunenergyController : public GoodTypeEnergyController {
+protected:
+    void Award(float value) override;
+    float MinAward() const override;
+    float MaxAward() const override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/GoodTypeController.h"
+
+#include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
+
+// The drop a shot-down saucer leaves: it flips every 1.5 s between a red shot-level powerup and a
+// blue multiplier powerup; what it shows when collected decides the award, as far as both can still
+// grow, and bonus points once both are at their maximum.
+class GoodTypeZunnDrop1Controller : public GoodTypeController {
+public:
+    enum OscillatingType : int { UNDEFINED = 0, SHOTLEVEL = 1, MULTIPLIER = 2 };
+
+    static constexpr float oscillatingRate = 1.5f;  // seconds between flips
+    static constexpr float kScale = 0.4f;
+    static constexpr int   kBonusStep = 1000;
+    static constexpr glm::vec4 kStartColor{0.3f, 0.0f, 1.0f, 1.0f};
+    static constexpr glm::vec4 kShotLevelColor{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr glm::vec4 kMultiplierColor{0.0f, 0.0f, 1.0f, 1.0f};
+
+    OscillatingType oscillatingType = UNDEFINED;
+    float oscillatingTimer = 0.0f;
+    engine::ObjectRef cube, gasjet;
+    engine::Ref<engine::ParticleSystem> psGasJet;
+
+    void SetColor(const glm::vec4& c);
+    void OscillateBetweenTypes();
+
+    void YouWereCollected() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    static void Award(OscillatingType type);
+};

@@ -1,0 +1,42 @@
+#include "game/PhazeController.h"
+
+#include "audio/AUDIO.h"
+#include "game/CounterSet.h"
+#include "game/PlayerController1.h"
+#include "game/STATE.h"
+#include "presentation/CameraColorController.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+PhazeController* PhazeController::Create() {
+    engine::Object* object = engine::CreateObject("PhazeController.Create();");
+    return object->AddComponent<PhazeController>();
+}
+
+void PhazeController::DestroyThyself() { engine::Destroy(GetObject()); }
+
+void PhazeController::Start() {
+    StartedPhazeIn = false;
+    PlayerController1* ship = STATE::pc1.Get();
+    if (!ship) return;
+    AUDIO::PlayPhaze();
+    ship->SetPhazedState(false);
+    CameraColorController::PhazeFlashStart();
+    STATE::cs_thisgame().phaze_use_count += 1;
+}
+
+void PhazeController::Update() {
+    age += engine::Time::DeltaTime();
+    if (age >= TimeToStartPhazeIn && !StartedPhazeIn) {
+        StartedPhazeIn = true;
+        CameraColorController::PhazeFlashStart();
+        AUDIO::Play(PhazeInSound, false, 1.0f);
+    }
+    if (age >= timeToRemainPhazed) {
+        if (PlayerController1* ship = STATE::pc1.Get()) ship->SetPhazedState(true);
+        STATE::ZeroPlayerInputs(true);
+        DestroyThyself();
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The scene "initgame": starts a game in the chosen mode.
+class initgame : public engine::Component {
+public:
+    static constexpr const char* s_SceneName = "initgame";
+
+    void Start() override;
+
+    static void StartCommon();
+    static void StartArcade();
+    static void StartSkarvers();
+};

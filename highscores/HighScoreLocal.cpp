@@ -1,0 +1,109 @@
+#include "highscores/HighScoreLocal.h"
+
+#include "online/AppEventHelper.h"
+
+#include "engine/prefs/Prefs.h"
+#include "game/CounterSet.h"
+#include "game/STATE.h"
+#include "highscores/GlobalHighScoreEntry.h"
+#include "highscores/GlobalHighScoreTable.h"
+#include "highscores/HighScoreSocial.h"
+#include "settings/SETTINGS.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Prefs;
+
+std::vector<int> HighScoreLocal::_HighScoresZunnBasic;
+bool             HighScoreLocal::initialized = false;
+
+namespace {
+
+struct ModeBoard {
+    ZunnGameMode game;
+    ZunnViewMode view;
+    const char*  prefix;
+    const char*  leaderboard;  // "" where the platform has none
+};
+
+constexpr ModeBoard kBoards[] = {
+    {ZunnGameMode::ARCADE, ZunnViewMode::BASIC, "hszunnbasic", "zunn_basic_high_scores"},
+    {ZunnGameMode::ARCADE, ZunnViewMode::THIRD, "hszunnthird", "zunn_third_high_scores"},
+    {ZunnGameMode::SKARVERS, ZunnViewMode::BASIC, "hsskarversbasic", ""},
+    {ZunnGameMode::SKARVERS, ZunnViewMode::THIRD, "hsskarversthird", ""},
+};
+constexpr ModeBoard kUnknownBoard = {ZunnGameMode::INVALID, ZunnViewMode::INVALID, "unknown", ""};
+
+const ModeBoard& CurrentBoard() {
+    const ZunnGameMode game = SETTINGS::zunnGameMode();
+    const ZunnViewMode view = SETTINGS::zunnViewMode();
+    for (const ModeBoard& b : kBoards)
+        if (b.game == game && b.view == view) return b;
+    return kUnknownBoard;
+}
+
+GlobalHighScoreEntry ThisGamesRecord() {
+    const std::string extra = "PowerupCount:" + std::to_string(STATE::PowerupsThisGame) +
+                              "/PowerupHighwater:" + std::to_string(STATE::PowerupsHighwater) +
+                              "/TotalPlays:" + std::to_string(STATE::cs_alltime().games_completed);
+    return GlobalHighScoreEntry(HighScoreLocal::PrefixToUse(), STATE::score,
+                                std::trunc(STATE::cs_thisgame().time_played), STATE::wave, extra);
+}
+
+}  // namespace
+
+void HighScoreLocal::InitOnce() {
+    if (initialized) return;
+    initialized = true;
+    _HighScoresZunnBasic.assign(MAXSCORES, 0);
+    for (int i = 0; i < MAXSCORES; ++i) _HighScoresZunnBasic[static_cast<size_t>(i)] = Prefs::GetInt(PPKey_ZunnScoreBasic(i), 0);
+    SortHighScores();
+}
+
+void HighScoreLocal::Reload() {
+    _HighScoresZunnBasic.clear();
+    initialized = false;
+}
+
+std::vector<int>& HighScoreLocal::HighScoresZunnBasic() {
+    InitOnce();
+    return _HighScoresZunnBasic;
+}
+
+int HighScoreLocal::GetScore(int n) {
+    if (n < 0 || n >= MAXSCORES) return 0;
+    return HighScoresZunnBasic()[static_cast<size_t>(MAXSCORES - 1 - n)];
+}
+
+std::string HighScoreLocal::PPKey_ZunnScoreBasic(int i) { return PrefixToUse() + "-" + std::to_string(i); }
+std::string HighScoreLocal::PrefixToUse() { return CurrentBoard().prefix; }
+std::string HighScoreLocal::LeaderboardID() { return CurrentBoard().leaderboard; }
+
+void HighScoreLocal::SortHighScores() { std::sort(_HighScoresZunnBasic.begin(), _HighScoresZunnBasic.end()); }
+
+void HighScoreLocal::Write() {
+    const std::vector<int>& table = HighScoresZunnBasic();
+    for (int i = 0; i < MAXSCORES; ++i) Prefs::SetInt(PPKey_ZunnScoreBasic(i), table[static_cast<size_t>(i)]);
+    Prefs::Save();
+}
+
+void HighScoreLocal::ClearAll() {
+    AppEventHelper::HighScoresErasedAllLocalScores(PrefixToUse(), GetScore(0));
+    std::vector<int>& table = HighScoresZunnBasic();
+    std::fill(table.begin(), table.end(), 0);
+    Write();
+}
+
+void HighScoreLocal::RecordThisScore(int score) {
+    if (score <= 0) return;
+    std::vector<int>& table = HighScoresZunnBasic();
+    if (table.front() < score) {
+        table.front() = score;
+        SortHighScores();
+        Write();
+    }
+    HighScoreSocial::AuthenticateAndReportScore(score, LeaderboardID());
+    const GlobalHighScoreEntry record = ThisGamesRecord();
+    if (record.Score >= MinimumGlobalScore) GlobalHighScoreTable::ReportScore(record);
+}

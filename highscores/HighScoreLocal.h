@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The best scores of this device: one table of MAXSCORES per game and view mode, of which only the
+// current mode's is in memory, sorted ascending (slot 0 the lowest kept score, empty slots 0). Each slot
+// is persisted as "<prefix>-<slot>". RecordThisScore is the one entry of a finished game's score.
+class HighScoreLocal {
+public:
+    static constexpr int MAXSCORES = 100;
+    static constexpr int MinimumGlobalScore = 2000;  // lower scores stay off the global service
+
+    static void InitOnce();
+    static void Reload();  // the next access loads the then current mode's table
+    static std::vector<int>& HighScoresZunnBasic();
+    static int  GetScore(int n);  // n-th best from 0; 0 outside 0..MAXSCORES-1
+    static std::string PPKey_ZunnScoreBasic(int i);
+    static std::string PrefixToUse();    // "unknown" for a mode without a table
+    static std::string LeaderboardID();  // "" for a mode without a platform leaderboard
+    static void SortHighScores();
+    static void Write();  // every slot, then flush the store
+    static void ClearAll();
+    static void RecordThisScore(int score);
+
+    static void ResetForTests() { Reload(); }
+
+    static std::vector<int> _HighScoresZunnBasic;
+    static bool initialized;
+};

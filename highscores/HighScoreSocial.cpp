@@ -1,0 +1,38 @@
+#include "highscores/HighScoreSocial.h"
+
+#include "settings/ProductConfiguration.h"
+
+#include <cstdio>
+
+void HighScoreSocial::AuthenticateOnly() {
+    if (!ProductConfiguration::IsRunningOnIOS()) return;
+    ProcessAuthentication(Authenticate());
+}
+
+void HighScoreSocial::ProcessAuthentication(bool success) {
+    std::fprintf(stderr, "%s\n", success ? "Authenticated..." : "Failed to authenticate");
+}
+
+void HighScoreSocial::AuthenticateAndReportScore(long score, const std::string& leaderboardid) {
+    if (!ProductConfiguration::IsRunningOnIOS() || leaderboardid.empty()) return;
+    const bool success = Authenticate();
+    ProcessAuthentication(success);
+    if (success) DoReportScore(score, leaderboardid);
+}
+
+void HighScoreSocial::DoReportScore(long score, const std::string& leaderboardid) {
+    if (ReportToPlatform(score, leaderboardid))
+        std::fprintf(stderr, "Reported score %ld successfully\n", score);
+    else
+        std::fprintf(stderr, "Failed to report score\n");
+}
+
+void HighScoreSocial::AuthenticateAndShowLeaderboardUI(const std::string& /*leaderboardid*/) {
+    if (!ProductConfiguration::IsRunningOnIOS()) return;
+    ProcessAuthentication(Authenticate());
+}
+
+// The engine offers no platform leaderboard service yet, so signing in and reporting fail (and say so)
+// even on iOS.
+bool HighScoreSocial::Authenticate() { return false; }
+bool HighScoreSocial::ReportToPlatform(long /*score*/, const std::string& /*leaderboardid*/) { return false; }

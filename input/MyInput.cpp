@@ -1,0 +1,72 @@
+#include "input/MyInput.h"
+
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "game/STATE.h"
+#include "input/PersistentSingleton.h"
+#include "input/configure.h"
+
+#include <cmath>
+
+MyInput& MyInput::Instance() { return PersistentSingleton<MyInput>::Get(s_ObjectName); }
+
+void MyInput::ResetForTests() { PersistentSingleton<MyInput>::Forget(); }
+
+bool MyInput::Beyond(const char* axis, float threshold) { return std::fabs(engine::Input::GetAxisRaw(axis)) > threshold; }
+
+bool MyInput::PadButton(const char* axis) { return configure::Instance().TV && Beyond(axis, Threshold); }
+
+float MyInput::AxisX1() const { return engine::Input::GetAxisRaw(s_AxisX1); }
+float MyInput::AxisY1() const { return engine::Input::GetAxisRaw(s_AxisY1); }
+float MyInput::AxisX2() const { return engine::Input::GetAxisRaw(s_AxisX2); }
+float MyInput::AxisY2() const { return engine::Input::GetAxisRaw(s_AxisY2); }
+bool  MyInput::Button1() const { return PadButton(s_Button1); }
+bool  MyInput::Button2() const { return PadButton(s_Button2); }
+bool  MyInput::Button3() const { return PadButton(s_Button3); }
+bool  MyInput::Button4() const { return PadButton(s_Button4); }
+bool  MyInput::TriggerLeft() const { return Beyond(s_TriggerLeft, TriggerThreshold); }
+bool  MyInput::TriggerRight() const { return Beyond(s_TriggerRight, TriggerThreshold); }
+
+bool MyInput::ButtonEscape() const {
+    if (!configure::Instance().TV) return false;
+    const float submit = std::fabs(engine::Input::GetAxisRaw(s_Submit1));
+    const float cancel = std::fabs(engine::Input::GetAxisRaw(s_Pause1));
+    const float fire1  = std::fabs(engine::Input::GetAxisRaw(s_Submit2NOT));
+    const float fire2  = std::fabs(engine::Input::GetAxisRaw(s_Pause2NOT));
+    // On pads where Submit and Fire1 (or Cancel and Fire2) share a button, that button is not an escape.
+    if (submit > Threshold && fire1 < Threshold) return true;
+    return cancel > Threshold && (!STATE::IsInActualGame || fire2 < Threshold);
+}
+
+bool MyInput::EscapeButtonDown() const {
+    return engine::Input::GetKeyDown(engine::KeyCode::Escape) || ButtonEscapeDown();
+}
+
+bool MyInput::AcceptButtonDown() const {
+    return engine::Input::GetKeyDown(engine::KeyCode::Return) || (Button1() && !PrevButton1 && configure::Instance().TV);
+}
+
+MyInput::Remembered MyInput::Sample() const {
+    return {Button1(), Button2(), Button3(), Button4(), ButtonEscape(), AxisX1(), AxisY1()};
+}
+
+void MyInput::Remember(const Remembered& values) {
+    PrevButton1      = values.button1;
+    PrevButton2      = values.button2;
+    PrevButton3      = values.button3;
+    PrevButton4      = values.button4;
+    PrevButtonEscape = values.escape;
+    PrevX1           = values.x1;
+    PrevY1           = values.y1;
+}
+
+void MyInput::OnCreate() {
+    createdFrame_ = engine::Time::FrameCount();
+    atCreation_   = Sample();
+}
+
+void MyInput::Start() {
+    if (engine::Time::FrameCount() > createdFrame_) Remember(atCreation_);
+}
+
+void MyInput::LateUpdate() { Remember(Sample()); }

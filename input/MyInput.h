@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// One reader of the engine's named input axes for menus and play: raw levels, thresholded buttons
+// (game-pad buttons count on television devices only) and one-frame edges. After the frame's movement
+// it remembers this frame's values, so an edge asked during a frame compares with the previous frame.
+class MyInput : public engine::Component {
+public:
+    static constexpr const char* s_AxisX1       = "Horizontal";
+    static constexpr const char* s_AxisY1       = "Vertical";
+    static constexpr const char* s_AxisX2       = "Joy3";
+    static constexpr const char* s_AxisY2       = "Joy4";
+    static constexpr const char* s_Button1      = "Fire1";
+    static constexpr const char* s_Button2      = "Fire2";
+    static constexpr const char* s_Button3      = "Fire3";
+    static constexpr const char* s_Button4      = "Jump";
+    static constexpr const char* s_Submit2NOT   = s_Button1;
+    static constexpr const char* s_Pause2NOT    = s_Button2;
+    static constexpr const char* s_TriggerLeft  = "Joy7";
+    static constexpr const char* s_TriggerRight = "Joy8";
+    static constexpr const char* s_Submit1      = "Submit";
+    static constexpr const char* s_Pause1       = "Cancel";
+    static constexpr const char* s_ObjectName   = "MyInput";
+
+    static constexpr float Threshold        = 0.5f;
+    static constexpr float TriggerThreshold = 0.1f;
+
+    bool  PrevButton1      = false;
+    bool  PrevButton2      = false;
+    bool  PrevButton3      = false;
+    bool  PrevButton4      = false;
+    bool  PrevButtonEscape = false;
+    float PrevX1           = 0.0f;
+    float PrevY1           = 0.0f;
+
+    // The singleton, made on first use on a persistent object; an engine must be running.
+    static MyInput& Instance();
+
+    // Levels
+    float AxisX1() const;
+    float AxisY1() const;
+    float AxisX2() const;
+    float AxisY2() const;
+    bool  Button1() const;
+    bool  Button2() const;
+    bool  Button3() const;
+    bool  Button4() const;
+    bool  ButtonEscape() const;
+    bool  TriggerLeft() const;
+    bool  TriggerRight() const;
+
+    // Edges: true in the one frame of the change
+    bool Button1Down() const { return Button1() && !PrevButton1; }
+    bool Button2Down() const { return Button2() && !PrevButton2; }
+    bool Button3Down() const { return Button3() && !PrevButton3; }
+    bool Button4Down() const { return Button4() && !PrevButton4; }
+    bool ButtonEscapeDown() const { return ButtonEscape() && !PrevButtonEscape; }
+    bool EscapeButtonDown() const;
+    bool AcceptButtonDown() const;
+    bool AxisX1GoRight() const { return AxisX1() > Threshold && PrevX1 <= Threshold; }
+    bool AxisX1GoLeft() const { return AxisX1() < -Threshold && PrevX1 >= -Threshold; }
+    bool AxisY1GoUp() const { return AxisY1() > Threshold && PrevY1 <= Threshold; }
+    bool AxisY1GoDown() const { return AxisY1() < -Threshold && PrevY1 >= -Threshold; }
+
+    static void ResetForTests();
+
+    void OnCreate() override;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    struct Remembered {
+        bool  button1 = false, button2 = false, button3 = false, button4 = false, escape = false;
+        float x1 = 0.0f, y1 = 0.0f;
+    };
+    static bool PadButton(const char* axis);
+    static bool Beyond(const char* axis, float threshold);
+    Remembered Sample() const;
+    void       Remember(const Remembered& values);
+
+    // A reader made during a frame misses that frame's after-movement step; what it saw then stands in.
+    long       createdFrame_ = 0;
+    Remembered atCreation_;
+};

@@ -1,0 +1,56 @@
+#include "input/controls.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "game/AttractMode.h"
+#include "input/ControlTypeDescriptionOverlay.h"
+#include "input/MovementControlOptions.h"
+#include "menus/mainmenu.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+
+std::function<void()> controls::returnDelegate_;
+
+namespace {
+constexpr float kLightPitchDegrees = 50.0f;
+constexpr float kLightYawDegrees   = -30.0f;
+}  // namespace
+
+std::function<void()> controls::returnDelegate() {
+    if (returnDelegate_) return returnDelegate_;
+    return mainmenu::ActivateMainMenu;
+}
+
+void controls::SetReturnDelegate(std::function<void()> action) { returnDelegate_ = std::move(action); }
+
+void controls::BuildScene() {
+    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    engine::Object* light = engine::CreateObject("Directional light");
+    light->transform().SetEulerAngles({kLightPitchDegrees, kLightYawDegrees, 0.0f});
+    light->AddComponent<engine::Light>();
+    engine::CreateObject(s_SceneName)->AddComponent<controls>();
+}
+
+void controls::Start() {
+    MovementControlOptions::CreateAppropriateButtons();
+    GetObject()->AddComponent<AttractMode>();
+}
+
+void controls::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::C)) MovementControlOptions::Advance();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        const std::function<void()> leave = returnDelegate();
+        if (leave) leave();
+    }
+}
+
+void controls::OnGui() {
+    engine::Gui::Label(MR::mr8(0), "CONTROLS", &OurStyles::LABELCJ(OurStyles::FontSize1));
+    if (engine::Gui::Button(MR::mr8(2), "CHANGE", &OurStyles::Button4x1_MID())) MovementControlOptions::Advance();
+    ControlTypeDescriptionOverlay::GuiDescribeControls(MovementControlOptions::movementControlType());
+}

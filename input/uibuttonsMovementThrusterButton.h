@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/gui/Rect.h"
+
+#include <memory>
+
+namespace engine {
+class Texture;
+}
+
+// The on-screen thrust button, next to the fire button.
+class uibuttonsMovementThrusterButton : public engine::Component {
+public:
+    engine::Rect r_thrust_draw;
+    engine::Rect r_thrust_touch;
+    std::shared_ptr<engine::Texture> t2d_thrust;
+
+    void Start() override;
+    void Update() override;
+    void OnGui() override;
+};

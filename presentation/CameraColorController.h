@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec4.hpp>
+
+// Flashes the main camera's background: red when the ship dies, teal when it phase-jumps. The flash
+// state is shared by the whole game; an age of exactly 0 means idle, so a flash starts at a tiny age.
+class CameraColorController : public engine::Component {
+public:
+    static constexpr float     DeathFlashMaxTime = 0.25f;
+    static constexpr float     PhazeFlashMaxTime = 0.4f;
+    static constexpr glm::vec4 DeathFlashColor{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr glm::vec4 PhazeFlashColor{0.1f, 0.5f, 0.5f, 1.0f};
+    static constexpr float     FlashStartAge = 0.0001f;
+
+    static float DeathFlashAge;
+    static float DeathIntensity;
+    static float PhazeFlashAge;
+
+    // Neither restarts a running flash.
+    static void DeathFlashStart(float intensity);  // intensity clamped to 0..1
+    static void PhazeFlashStart();
+
+    // The background for the current flash ages, after ageing them by dt.
+    static glm::vec4 Advance(float dt);
+
+    void Start() override;
+    void Update() override;
+
+    static void ResetForTests();
+};

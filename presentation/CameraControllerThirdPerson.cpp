@@ -1,0 +1,79 @@
+#include "presentation/CameraControllerThirdPerson.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+#include "game/PlayerController1.h"
+#include "game/STATE.h"
+#include "settings/SETTINGS.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr glm::vec3 kStartPosition{0.0f, 5.0f, -10.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+}  // namespace
+
+CameraControllerThirdPerson* CameraControllerThirdPerson::Create() {
+    engine::Object* object = engine::CreateObject(s_ObjectName);
+    auto* controller       = object->AddComponent<CameraControllerThirdPerson>();
+    object->transform().SetPosition(kStartPosition);
+    object->transform().SetRotation(engine::Transform::Euler({AngleTiltDownwards, 0.0f, 0.0f}));
+    return controller;
+}
+
+float CameraControllerThirdPerson::LerpAngle(float from, float to, float t) {
+    float delta = std::fmod(to - from, 360.0f);
+    if (delta < 0.0f) delta += 360.0f;
+    if (delta > 180.0f) delta -= 360.0f;
+    return from + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+int CameraControllerThirdPerson::AdvanceSkyboxIndex() {
+    int index = engine::Prefs::GetInt(s_WhichSkybox, 0) + 1;
+    if (index >= SkyboxCount) index = 0;
+    engine::Prefs::SetInt(s_WhichSkybox, index);
+    return index;
+}
+
+void CameraControllerThirdPerson::ChooseSkybox() {
+    if (auto first = engine::Resources::Load<engine::Material>(std::string(s_SkyboxPrefix) + "0"))
+        engine::RenderSettings::skybox = first;
+    // The campaign would take its sector's skybox here; that mode is switched off in this product, so
+    // the stepped index always decides.
+    const int index = AdvanceSkyboxIndex();
+    if (auto chosen = engine::Resources::Load<engine::Material>(s_SkyboxPrefix + std::to_string(index)))
+        engine::RenderSettings::skybox = chosen;
+}
+
+void CameraControllerThirdPerson::Start() {
+    engine::Camera* camera  = GetObject()->AddComponent<engine::Camera>();
+    camera->fieldOfView     = FieldOfView;
+    camera->depth           = DrawingDepth;
+    camera->backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    camera->clearFlags      = engine::CameraClearFlags::Skybox;
+    OurCamera               = camera;
+    ChooseSkybox();
+}
+
+void CameraControllerThirdPerson::LateUpdate() {
+    PlayerController1* ship = STATE::pc1.Get();
+    if (!SETTINGS::IsThirdPersonCameraMode() || !ship) return;
+    OurAngle = LerpAngle(OurAngle, ship->angle, engine::Time::DeltaTime() * Snappiness);
+    const glm::quat turn    = glm::angleAxis(glm::radians(OurAngle), kUp);
+    const glm::vec3 forward = turn * kForward;
+    const engine::Transform& shipTransform = ship->transform();
+    transform().SetPosition(shipTransform.position() - forward * BehindPlayer + shipTransform.up() * AbovePlayer);
+    transform().SetRotation(turn * engine::Transform::Euler({AngleTiltDownwards, 0.0f, 0.0f}));
+}

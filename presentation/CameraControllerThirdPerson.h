@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+}
+
+// The mosh-pit camera: a second camera, drawn over the main one, that trails behind and above the ship
+// and turns with it, in front of one of four skyboxes taken in turn from game to game.
+class CameraControllerThirdPerson : public engine::Component {
+public:
+    static constexpr const char* s_ObjectName     = "CameraControllerThirdPerson.Create();";
+    static constexpr const char* s_SkyboxPrefix   = "Skyboxes/Skybox_";
+    static constexpr const char* s_WhichSkybox    = "WhichSkybox";
+    static constexpr int         SkyboxCount      = 4;
+    static constexpr float       BehindPlayer     = 10.0f;
+    static constexpr float       AbovePlayer      = 5.0f;
+    static constexpr float       AngleTiltDownwards = 15.0f;  // degrees
+    static constexpr float       Snappiness       = 3.0f;     // per second
+    static constexpr float       FieldOfView      = 60.0f;
+    static constexpr float       DrawingDepth     = 1.0f;     // over the main camera
+
+    engine::Ref<engine::Camera> OurCamera;
+    float OurAngle = 0.0f;
+
+    static CameraControllerThirdPerson* Create();
+
+    // Interpolates headings along the shorter arc (half a turn apart goes the positive way).
+    static float LerpAngle(float from, float to, float t);
+    // Steps "WhichSkybox" (0..3, wrapping) and returns the new index.
+    static int AdvanceSkyboxIndex();
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    static void ChooseSkybox();
+};

@@ -1,0 +1,86 @@
+#include "presentation/HUDForZunn.h"
+
+#include "engine/gui/Gui.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+#include "game/STATE.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "presentation/UIColor.h"
+#include "settings/ProductConfiguration.h"
+
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+constexpr glm::vec4 kScoreGrey{0.9f, 0.9f, 0.9f, 1.0f};
+constexpr float     kRightEdge = 0.99f;  // of the screen width
+constexpr float     kScoreSlots = 4.0f;  // width of the score column in slots
+}  // namespace
+
+HUDForZunn::Slot HUDForZunn::ShipSlot(int i, int ships) {
+    if (i < 0 || i >= ships) return Slot::Empty;
+    if (i > MostShipIcons) return Slot::Empty;
+    if (i == MostShipIcons && ships > MostShipIcons + 1) return Slot::Plus;
+    return Slot::Ship;
+}
+
+engine::Rect HUDForZunn::PauseHintRect() {
+    engine::Rect r = MR::FR(0.0f, 0.08f, 0.3f, 0.08f);
+    r.width        = 4.0f * r.height;
+    return r;
+}
+
+std::string HUDForZunn::FormatScore(int score) {
+    const std::lconv* conv      = std::localeconv();
+    const std::string separator = conv && conv->thousands_sep && *conv->thousands_sep ? conv->thousands_sep : ",";
+    const std::string digits    = std::to_string(std::llabs(static_cast<long long>(score)));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return score < 0 ? "-" + out : out;
+}
+
+std::string HUDForZunn::FormatMultiplier(int multiplier) { return "(" + std::to_string(multiplier) + "x)"; }
+
+void HUDForZunn::OnCreate() {
+    t2d_zunn_ship = engine::Resources::Load<engine::Texture>(s_ShipIcon);
+    t2d_zunn_plus = engine::Resources::Load<engine::Texture>(s_PlusMark);
+}
+
+void HUDForZunn::OnGui() {
+    const float s = MR::W() * SlotFraction;
+    DrawShips(s);
+    DrawPauseHint();
+    DrawScore(s);
+}
+
+void HUDForZunn::DrawShips(float s) const {
+    engine::Gui::SetColor(glm::vec4(1.0f));
+    for (int i = 0; i < STATE::ships; ++i) {
+        const Slot slot = ShipSlot(i, STATE::ships);
+        if (slot == Slot::Empty) break;
+        engine::Gui::DrawTexture({SlotOverlap * s * static_cast<float>(i), 0.0f, s, s},
+                                 slot == Slot::Plus ? t2d_zunn_plus : t2d_zunn_ship);
+    }
+}
+
+void HUDForZunn::DrawPauseHint() {
+    const std::string hint = STATE::s_PauseButtonTextString();
+    if (ProductConfiguration::EnableMovieTakingMode || engine::Time::TimeScale() <= 0.0f || hint.empty()) return;
+    const engine::Rect r = PauseHintRect();
+    engine::Gui::SetColor(UIColor::PauseButton);
+    engine::Gui::Button(r, hint, &OurStyles::BUTTONFINE(FontSizeHint));  // the touch sensor acts on the area
+    STATE::SetPauseAreaRectangle({r.x, r.y, r.width, r.height});
+}
+
+void HUDForZunn::DrawScore(float s) {
+    const float  x = kRightEdge * MR::ScreenWidth() - kScoreSlots * s;
+    engine::Gui::SetColor(kScoreGrey);
+    engine::Gui::Label({x, 0.0f, kScoreSlots * s, s}, FormatScore(STATE::score), &OurStyles::LABELRJ(FontSizeScore));
+    if (STATE::multiplier() >= 2)
+        engine::Gui::Label({x, s, kScoreSlots * s, s}, FormatMultiplier(STATE::multiplier()), &OurStyles::LABELRJ(FontSizeScore));
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Immediate-mode drawing depths; a lower depth draws in front and gets the pointer first.
+class MyGUIDepths {
+public:
+    static constexpr int Escape = -10;  // the back button sits in front of everything
+};
