@@ -23,16 +23,18 @@ constexpr const char* kBootScene = "boot";
 // straight into a game.
 class Boot : public engine::Component {
 public:
-    explicit Boot(bool autopilot) : autopilot_(autopilot) {}
+    Boot(bool autopilot, bool moveOn) : autopilot_(autopilot), moveOn_(moveOn) {}
     void Start() override {
         engine::Time::SetTargetFrameRate(60);
         STATE::LoadLastAttainedScore();
         if (autopilot_) Autopilot::Create();
-        engine::SceneManager::LoadScene(engine::SceneManager::IsRegistered("intro2") ? "intro2" : "initgame");
+        // With --start the app goes to that scene itself.
+        if (moveOn_) engine::SceneManager::LoadScene(engine::SceneManager::IsRegistered("intro2") ? "intro2" : "initgame");
     }
 
 private:
     bool autopilot_;
+    bool moveOn_;
 };
 
 std::string CountersJson(const CounterSet& cs) {
@@ -70,8 +72,9 @@ Game SkarversGame() {
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
         const bool autopilot = options.autopilot;
-        engine::SceneManager::Register(kBootScene, [autopilot] {
-            engine::CreateObject("zeroscene")->AddComponent<Boot>(autopilot);
+        const bool moveOn = options.start.empty();
+        engine::SceneManager::Register(kBootScene, [autopilot, moveOn] {
+            engine::CreateObject("zeroscene")->AddComponent<Boot>(autopilot, moveOn);
         });
     };
     game.addSummary = [](JsonLine& line) {

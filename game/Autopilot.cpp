@@ -3,7 +3,9 @@
 #include "game/AlienTypeZunnSaucerController.h"
 #include "game/AsteroidController.h"
 #include "game/BombTypeBasicController.h"
+#include "game/CounterSet.h"
 #include "game/InteractionManager.h"
+#include "game/PlaneOfActionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 
@@ -60,7 +62,7 @@ void Autopilot::Update() {
 void Autopilot::KeepPlaying() {
     if (STATE::gamesOver != gamesOverSeen_) {
         gamesOverSeen_ = STATE::gamesOver;
-        sinceGameOver_ = 0.0f;
+        if (sinceGameOver_ < 0.0f) sinceGameOver_ = 0.0f;  // a game over repeated meanwhile keeps the first time
     }
     if (sinceGameOver_ < 0.0f) return;
     sinceGameOver_ += engine::Time::UnscaledDeltaTime();
@@ -99,12 +101,12 @@ void Autopilot::Fly() {
                 soonest = contact;
                 escape = -glm::vec3(rel.x, 0.0f, rel.z);
             }
-            if (!target) continue;
+            if (!target || !PlaneOfActionManager::CheckIsVisible(o, -1.0f)) continue;  // shots leave the screen
             // Lead the target: when would a shot reach it?
             const float dist = glm::length(glm::vec2(rel.x, rel.z));
             const float flight = dist / STATE::CurrentPlayerShotSpeed();
             const glm::vec3 ahead = rel + (vel - shipVel) * flight;
-            if (flight < bestAimTime && dist < 28.0f) {
+            if (flight < bestAimTime) {
                 bestAimTime = flight;
                 aimHeading = std::atan2(ahead.x, ahead.z) * kDegrees;
             }
@@ -123,7 +125,7 @@ void Autopilot::Fly() {
 
     // Turn: toward the target, or away from a threat closing in.
     float heading = aimHeading;
-    const bool fleeing = soonest < 1.5f && glm::length(escape) > 0.0f;
+    const bool fleeing = soonest < kFleeHorizon && glm::length(escape) > 0.0f;
     if (fleeing) heading = std::atan2(escape.x, escape.z) * kDegrees;
     const float d = SignedAngle(ship->angle, heading);
     if (std::fabs(d) > 0.5f) {
@@ -140,4 +142,22 @@ void Autopilot::Fly() {
     const bool linedUp = !fleeing && std::fabs(d) < kAimTolerance && bestAimTime < std::numeric_limits<float>::infinity();
     firePressed_ = linedUp && !firePressed_;
     STATE::CommandedFire1 = firePressed_;
+
+    // Firing on and on without a hit means the target can't be reached from here: move elsewhere.
+    const int hits = STATE::cs_thisgame().shots_hit;
+    if (hits != lastHits_ || !linedUp) {
+        lastHits_ = hits;
+        missingFor_ = 0.0f;
+    } else {
+        missingFor_ += engine::Time::DeltaTime();
+    }
+    if (missingFor_ > kGiveUpAfter) {
+        relocateFor_ = kRelocateTime;
+        missingFor_ = 0.0f;
+    }
+    if (relocateFor_ > 0.0f) {
+        relocateFor_ -= engine::Time::DeltaTime();
+        STATE::CommandedThrust = 1.0f;
+        STATE::CommandedFire1 = false;
+    }
 }

@@ -15,10 +15,13 @@ public:
     void Update() override;
 
     // How far ahead a collision counts as imminent, and the phase-out's cool-down.
-    static constexpr float kDangerHorizon   = 0.45f;
-    static constexpr float kPhaseCooldown   = 3.0f;
+    static constexpr float kDangerHorizon   = 0.3f;
+    static constexpr float kPhaseCooldown   = 12.0f;
     static constexpr float kAimTolerance    = 6.0f;   // degrees
+    static constexpr float kFleeHorizon     = 0.25f;   // seconds to contact that make it turn and run
     static constexpr float kRestartDelay    = 3.0f;   // seconds of real time after a game over
+    static constexpr float kGiveUpAfter     = 3.0f;   // seconds of shooting without a hit
+    static constexpr float kRelocateTime    = 0.8f;
 
 private:
     struct Threat {
@@ -35,4 +38,7 @@ private:
     int   gamesOverSeen_ = 0;
     float sinceGameOver_ = -1.0f;
     bool  firePressed_  = false;
+    int   lastHits_     = 0;
+    float missingFor_   = 0.0f;
+    float relocateFor_  = 0.0f;
 };

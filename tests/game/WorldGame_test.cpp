@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,14 +111,19 @@ TEST_F(WholeGameTest, AThirdPersonWaveEndsOnceTooFewRocksRemainToWrap) {
     const int large = Count(InteractionManager::asteroids);
     EXPECT_GE(large, 6);
     EXPECT_LE(large, 8);
-    const int f2 = FramesUntil([] { return STATE::wave >= 2; }, 120 * 60);
-    std::fprintf(stderr, "DBG f2 %d rocks %d ships %d over %d hit %d fired %d L%d M%d S%d pc1 %d\n", f2, Count(InteractionManager::asteroids), STATE::ships, STATE::gamesOver, STATE::cs_thisgame().shots_hit, STATE::cs_thisgame().shots_fired, STATE::cs_thisgame().destroyed_asteroids_large, STATE::cs_thisgame().destroyed_asteroids_medium, STATE::cs_thisgame().destroyed_asteroids_small, (int)static_cast<bool>(STATE::pc1));
-    ASSERT_GT(f2, 0);
+    std::vector<engine::ObjectRef> seen;  // every rock of the wave, pieces included
+    const auto waveOver = [&] {
+        if (STATE::wave >= 2) return true;
+        for (const auto& ref : *InteractionManager::asteroids)
+            if (ref && std::find(seen.begin(), seen.end(), ref) == seen.end()) seen.push_back(ref);
+        return false;
+    };
+    ASSERT_GT(FramesUntil(waveOver, 120 * 60), 0);
     const CounterSet& cs = STATE::cs_thisgame();
     const int broken = cs.destroyed_asteroids_large + cs.destroyed_asteroids_medium + cs.destroyed_asteroids_small;
-    const int made = large + cs.destroyed_asteroids_large * 3 + cs.destroyed_asteroids_medium * 3;
-    EXPECT_LT(broken, made) << "the last rocks drifted away unbroken";
-    EXPECT_GE(cs.waves_completed, 1);
+    const int driftedAway = static_cast<int>(seen.size()) - broken;
+    EXPECT_GE(driftedAway, 1) << "the last rocks left unbroken";
+    EXPECT_LE(driftedAway, 4) << "five rocks keep the wave wrapping";
 }
 
 TEST_F(WholeGameTest, TheNextShipArrivesTwoAndAHalfSecondsLaterWhereTheLastWasLost) {

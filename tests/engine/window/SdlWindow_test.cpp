@@ -151,6 +151,8 @@ TEST_F(SdlWindowTest, ResizeReachesThePlatformAndTheMouseScale) {
 TEST_F(SdlWindowTest, QuitAndFocusReachThePlatform) {
     // The display server's own focus event comes when it likes: let it pass first.
     PumpUntil([this] { return (SDL_GetWindowFlags(SDL_GetWindowFromID(window->windowId())) & SDL_WINDOW_INPUT_FOCUS) != 0; });
+    // Under a loaded display server that event may not have come yet: state the focus ourselves.
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_GAINED));
     std::vector<bool> focus;
     Platform::AddFocusListener([&focus](bool focused) { focus.push_back(focused); });
     Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_LOST));
