@@ -5,7 +5,11 @@
 #include "game/Models.h"
 #include "game/RegisterGame.h"
 #include "game/STATE.h"
+#include "input/OrientationChangeSensor.h"
 #include "input/RegisterInput.h"
+#include "input/configure.h"
+#include "presentation/OurStyles.h"
+#include "varpod/VPM.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/SETTINGS.h"
 
@@ -26,6 +30,11 @@ public:
     Boot(bool autopilot, bool moveOn) : autopilot_(autopilot), moveOn_(moveOn) {}
     void Start() override {
         engine::Time::SetTargetFrameRate(60);
+        // Every change of screen size rebuilds the GUI styles.
+        OrientationChangeSensor* sensor = OrientationChangeSensor::Create(nullptr, &OurStyles::Reset);
+        if (sensor) engine::MarkSurviveSceneLoad(sensor->GetObject());
+        if (!configure::Instance().TV)
+            if (auto dpad = VPM::Settings::EnableDPADDirectional()) dpad->SetbValue(false);
         STATE::LoadLastAttainedScore();
         if (autopilot_) Autopilot::Create();
         // With --start the app goes to that scene itself.

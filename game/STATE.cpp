@@ -1,4 +1,7 @@
 #include "game/STATE.h"
+#include "game/initgame.h"
+
+#include "engine/scene/SceneManager.h"
 
 #include "audio/AUDIO.h"
 #include "campaign/SkarversGameController.h"
@@ -225,7 +228,10 @@ void STATE::GameOver() {
     SkarversGameController::DestroyThyself();
     gamesOver += 1;
     if (configure::Instance().TV) mainmenu_tv::ActivateForMainmenu();
-    else SceneHelper::LoadScene(s_HighscoresScene);
+    else if (engine::SceneManager::IsRegistered(s_HighscoresScene)) SceneHelper::LoadScene(s_HighscoresScene);
+    // Without a high-score screen the finished game would stay on, and each further call would add its
+    // counters to the all-time set again: a new game begins instead.
+    else SceneHelper::LoadScene(initgame::s_SceneName);
 }
 
 void STATE::MyUpdate() {

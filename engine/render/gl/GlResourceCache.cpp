@@ -8,7 +8,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace engine {
