@@ -6,7 +6,15 @@ namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+
+// Generations are unique in the process, not just per slot: a handle kept from an earlier world
+// (a test's, say) can never name an object of a later one.
+uint32_t NextGeneration() {
+    static uint32_t next = 0;
+    if (++next == 0) ++next;  // 0 never names a live object
+    return next;
 }
+}  // namespace
 
 World::World() {
     running_.reserve(1024);
@@ -33,6 +41,7 @@ Object* World::CreateObject(const std::string& name) {
         objects_.emplace_back();
     }
     ObjectSlot& s = objects_[slot];
+    s.generation = NextGeneration();
     s.object.reset(new Object(this, name));
     s.object->slot_ = slot;
     s.object->generation_ = s.generation;
@@ -51,6 +60,7 @@ void World::Register(Component* c) {
         componentSlots_.emplace_back();
     }
     componentSlots_[slot].component = c;
+    componentSlots_[slot].generation = NextGeneration();
     c->slot_ = slot;
     c->generation_ = componentSlots_[slot].generation;
     running_.push_back(c);
@@ -167,7 +177,7 @@ void World::RemoveComponentNow(Component* c) {
     c->OnDestroy();
     ComponentSlot& s = componentSlots_[c->slot_];
     s.component = nullptr;
-    s.generation++;
+    s.generation = 0;
     freeComponentSlots_.push_back(c->slot_);
     removedComponents_++;
 }
@@ -181,7 +191,7 @@ void World::RemoveNow(Object* object) {
     object->DetachFromParent();
     ObjectSlot& s = objects_[object->slot_];
     graveyard_.push_back(std::move(s.object));
-    s.generation++;
+    s.generation = 0;
     freeObjectSlots_.push_back(object->slot_);
     objectCount_--;
 }

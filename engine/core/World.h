@@ -63,8 +63,8 @@ private:
     friend class Object;
     friend class Component;
 
-    struct ObjectSlot    { std::unique_ptr<Object> object; uint32_t generation = 1; };
-    struct ComponentSlot { Component* component = nullptr; uint32_t generation = 1; };
+    struct ObjectSlot    { std::unique_ptr<Object> object; uint32_t generation = 0; };  // 0: empty
+    struct ComponentSlot { Component* component = nullptr; uint32_t generation = 0; };
 
     void Register(Component* component);
     void Enable(Component* c);

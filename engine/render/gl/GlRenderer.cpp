@@ -258,8 +258,8 @@ void GlRenderer::Impl::InitSamplers() {
     gl.GenSamplers(1, &clampSampler);
     const std::pair<unsigned, int> wraps[] = {{repeatSampler, GL_REPEAT}, {clampSampler, GL_CLAMP_TO_EDGE}};
     for (const auto& [sampler, wrap] : wraps) {
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, wrap == GL_REPEAT ? GL_LINEAR : GL_NEAREST);
+        gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, wrap == GL_REPEAT ? GL_LINEAR : GL_NEAREST);
         gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
         gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
         gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);

@@ -17,9 +17,18 @@ using GlLoader = void* (*)(const char*);
 //
 // RenderScene draws every live camera by depth into the current framebuffer: clear as the camera
 // says (the skybox first when it clears to Skybox and RenderSettings::skybox is set), opaque meshes
-// front to back, then transparent and additive meshes, particles and lines back to front; objects
-// whose layer is outside the camera's culling mask are skipped. Meshes, textures and sky cube maps
-// are uploaded on first use and again when their revision changes.
+// (those sharing mesh, shader variant and texture in one instanced draw call, front to back within
+// it), then transparent and additive meshes, particles (one call per system) and lines back to
+// front. Objects whose layer is outside the camera's culling mask, or whose bounds are outside its
+// view, are skipped. Meshes, textures and sky cube maps are uploaded on first use and again when
+// their revision changes; GPU copies unused for a few seconds are dropped. A steady frame makes no
+// heap allocation.
+//
+// Lighting: the first live Light (or light from above) plus RenderSettings::ambientLight; smooth
+// materials are lit per vertex, flat-shaded ones per facet (from screen-space derivatives, so any
+// mesh works), emission is added after lighting. Shaders by Material::shader: "standard" (lit unless
+// Material::lit is false), "unlit", "particle-additive" and "particle-alpha" (2 x tint x texture x
+// vertex colour, both sides visible), "skybox" (RenderSettings::skybox only).
 class GlRenderer {
 public:
     struct Stats {

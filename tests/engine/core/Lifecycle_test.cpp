@@ -170,3 +170,20 @@ TEST_F(LifecycleTest, MessagesReachEveryImplementerAndNoOneElse) {
 }
 
 }  // namespace
+
+namespace {
+
+using HandleAcrossWorldsTest = EngineTest;
+
+TEST_F(HandleAcrossWorldsTest, AHandleFromAnEarlierWorldNeverNamesAnObjectOfALaterOne) {
+    engine::ObjectRef old = engine::CreateObject("first world");
+    engine::Ref<Recorder> oldComponent = engine::CreateObject("with component")->AddComponent<Recorder>("x");
+    RestartEngine();
+    engine::Object* fresh = engine::CreateObject("second world");
+    fresh->AddComponent<Recorder>("y");
+    engine::CreateObject("another");
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(oldComponent);
+}
+
+}  // namespace

@@ -31,6 +31,8 @@ namespace {
 
 enum class Profile { Es30, Desktop33 };
 
+void PrintTo(Profile p, std::ostream* os) { *os << (p == Profile::Es30 ? "OpenGL ES 3.0" : "desktop GL 3.3 core"); }
+
 // An SDL window with a GL context of the asked profile, made for one test.
 class TestGlWindow {
 public:
@@ -314,6 +316,56 @@ TEST_P(GlRendererTest, TexturesReuploadWhenTheirRevisionChanges) {
     Render(&gui);
     EXPECT_NEAR(PixelAt(10, 10).g, 200, 1);
     EXPECT_NEAR(PixelAt(10, 10).r, 10, 1);
+}
+
+TEST_P(GlRendererTest, MeshUvsStartAtTheImageBottomLeftAndFollowTheTextureOffset) {
+    // Quadrants of the image: red top left, green top right, blue bottom left, white bottom right.
+    auto image = std::make_shared<engine::Texture>();
+    image->width = image->height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool right = x >= 4, bottom = y >= 4;
+            const glm::u8vec4 c = bottom ? (right ? glm::u8vec4(255) : glm::u8vec4(0, 0, 255, 255))
+                                         : (right ? glm::u8vec4(0, 255, 0, 255) : glm::u8vec4(255, 0, 0, 255));
+            image->pixels.insert(image->pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    Object* o = engine::CreateObject("poster");
+    o->transform().SetLocalScale(glm::vec3(2.0f));  // a quad facing the camera, filling the middle
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = engine::Meshes::Quad();
+    r->material()->lit = false;
+    r->material()->mainTexture = image;
+    const glm::vec3 quarter[4] = {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}};
+    auto expect = [&](const Rgb (&want)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            const Rgb c = PixelOf(quarter[i]);
+            EXPECT_TRUE(c.r == want[i].r && c.g == want[i].g && c.b == want[i].b)
+                << "quarter " << i << ": " << c.r << "," << c.g << "," << c.b;
+        }
+    };
+    Render();
+    expect({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}});
+    r->material()->textureOffset = {0.5f, 0.0f};  // the image repeats: left and right change places
+    Render();
+    expect({{0, 255, 0}, {255, 0, 0}, {255, 255, 255}, {0, 0, 255}});
+}
+
+TEST_P(GlRendererTest, MeshesReuploadWhenTheirRevisionChanges) {
+    MeshRenderer* cube = AddCube({0, 0, 0}, {1, 1, 1, 1});
+    cube->material()->lit = false;
+    auto mesh = std::make_shared<engine::Mesh>(*cube->mesh);
+    mesh->colors.assign(mesh->positions.size(), glm::vec4(0, 0, 1, 1));
+    cube->mesh = mesh;
+    Render();
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).b, 255);
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).r, 0);
+    mesh->colors.assign(mesh->positions.size(), glm::vec4(1, 0, 0, 1));
+    Render();
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).b, 255);  // same revision: the uploaded copy stands
+    mesh->revision++;
+    Render();
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).r, 255);
+    EXPECT_EQ(PixelAt(kWidth / 2, kHeight / 2).b, 0);
 }
 
 TEST_P(GlRendererTest, GuiClipRectsCutCommands) {
