@@ -212,10 +212,26 @@ std::array<std::shared_ptr<Texture>, 6> ModelTextures::StarrySky(uint32_t seed, 
     static const char* const kFaceNames[6] = {"SkyPosX", "SkyNegX", "SkyPosY", "SkyNegY", "SkyPosZ", "SkyNegZ"};
     std::array<std::shared_ptr<Texture>, 6> faces;
     for (int f = 0; f < 6; ++f) {
-        faces[f] = MakeTexture(kFaceNames[f], kSkyFace, kSkyFace);
-        for (size_t i = 3; i < faces[f]->pixels.size(); i += 4) faces[f]->pixels[i] = 255;
-        PaintClouds(*faces[f], f, seed, cloudColor);
+        faces[f] = std::make_shared<Texture>();
+        faces[f]->SetName(kFaceNames[f]);
+        faces[f]->width = kSkyFace;
+        faces[f]->height = kSkyFace;
     }
-    ScatterStars(faces, seed);
+    // The six faces are painted together (the stars cross their edges), when the first one is needed.
+    std::array<std::weak_ptr<Texture>, 6> weak;  // weak: a face's painter must not keep the faces alive
+    for (int f = 0; f < 6; ++f) weak[f] = faces[f];
+    auto paintAll = [weak, seed, cloudColor](Texture&) {
+        std::array<std::shared_ptr<Texture>, 6> faces;
+        for (int f = 0; f < 6; ++f)
+            if (!(faces[f] = weak[f].lock())) return;
+        for (int f = 0; f < 6; ++f) {
+            faces[f]->paint = nullptr;
+            faces[f]->pixels.assign(static_cast<size_t>(kSkyFace) * kSkyFace * 4, 0);
+            for (size_t i = 3; i < faces[f]->pixels.size(); i += 4) faces[f]->pixels[i] = 255;
+            PaintClouds(*faces[f], f, seed, cloudColor);
+        }
+        ScatterStars(faces, seed);
+    };
+    for (auto& face : faces) face->paint = paintAll;
     return faces;
 }

@@ -59,6 +59,16 @@ public:
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4
     uint32_t revision = 0;        // bump after editing pixels
+
+    // A procedural texture may leave its pixels to be made when something first needs them (the
+    // renderer's upload): a headless run then never spends the memory.
+    std::function<void(Texture&)> paint;
+    void EnsurePainted() {
+        if (!paint || !pixels.empty()) return;
+        auto painter = std::move(paint);
+        paint = nullptr;
+        painter(*this);
+    }
 };
 
 // Triangle mesh. Normals and colours are optional (empty) and then derived or white.

@@ -142,8 +142,11 @@ TEST_F(ModelsTest, SkiesAndBoltsAreMadeForTheirRenderers) {
         for (const auto& face : sky->skyFaces) {
             ASSERT_NE(face, nullptr);
             EXPECT_EQ(face->width, face->height);
-            EXPECT_EQ(face->pixels.size(), static_cast<size_t>(face->width * face->height * 4));
+            EXPECT_TRUE(face->pixels.empty()) << "a sky costs no memory until it is drawn";
         }
+        sky->skyFaces[2]->EnsurePainted();  // painting one face paints all six
+        for (const auto& face : sky->skyFaces)
+            EXPECT_EQ(face->pixels.size(), static_cast<size_t>(face->width * face->height * 4));
     }
     const auto a = engine::Resources::Load<engine::Material>("Textures/lightning/lightning1a_mtl");
     const auto b = engine::Resources::Load<engine::Material>("Textures/lightning/lightning1b_mtl");

@@ -27,6 +27,7 @@ struct MeshVertex {
 glm::u8vec4 ToBytes(const glm::vec4& c) { return glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 bool WellFormed(const Texture& t) {
+    const_cast<Texture&>(t).EnsurePainted();  // textures are shared non-const; only their pixels are made here
     return t.width > 0 && t.height > 0 && t.pixels.size() == static_cast<size_t>(t.width) * t.height * 4;
 }
 
