@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
@@ -29,6 +30,7 @@ Engine::Engine(const EngineConfig& config) {
     Input::Reset();
     Input::SetBackend(config.input);
     Gui::Reset();
+    RenderSettings::Reset();
     world_.SetGuiPrelude(&Gui::ResetState);
     Random::Seed(config.seeded ? config.seed
                                : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
