@@ -1,5 +1,7 @@
 #include "game/AttractMode.h"
 
+#include "presentation/BackgroundOriginal.h"
+
 #include "game/AsteroidFactory.h"
 #include "game/InteractionManager.h"
 #include "game/STATE.h"
@@ -18,6 +20,7 @@ constexpr int kMinAttractWave = 1, kMaxAttractWave = 9;  // varies the speed and
 }  // namespace
 
 void AttractMode::Start() {
+    GetObject()->AddComponent<BackgroundOriginal>();
     STATE::MasterSetRunning(true);
     STATE::IsAttractMode = true;
     InteractionManager::asteroids.emplace();

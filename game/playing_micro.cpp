@@ -1,5 +1,7 @@
 #include "game/playing_micro.h"
 
+#include "presentation/BackgroundOriginal.h"
+
 #include "game/InteractionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
@@ -36,6 +38,7 @@ void playing_micro::Activate() {
 void playing_micro::Start() {
     Preloader::PreloadAssets();
     InteractionManager::Create();
+    if (!SETTINGS::IsThirdPersonCameraMode()) GetObject()->AddComponent<BackgroundOriginal>();
     BuildInputs();
     if (SETTINGS::IsZunnGameModeArcade()) GetObject()->AddComponent<HUDForZunn>();
     AttachCameras();
