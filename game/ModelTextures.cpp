@@ -19,15 +19,6 @@ constexpr int kPatternSize = 64;
 constexpr int kSkyFace = 512, kSkyStars = 2400;
 constexpr int kCloudStep = 8;
 
-std::shared_ptr<Texture> MakeTexture(const char* name, int width, int height) {
-    auto t = std::make_shared<Texture>();
-    t->SetName(name);
-    t->width = width;
-    t->height = height;
-    t->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    return t;
-}
-
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 void Put(Texture& t, int x, int y, const glm::vec4& c) {
@@ -137,7 +128,7 @@ void ScatterStars(std::array<std::shared_ptr<Texture>, 6>& faces, uint32_t seed)
 }  // namespace
 
 std::shared_ptr<Texture> ModelTextures::LightningBolt(uint32_t seed) {
-    auto t = MakeTexture("LightningBolt", kBoltLength, kBoltWidth);
+    auto t = Texture::Blank("LightningBolt", kBoltLength, kBoltWidth);
     // The bolt's centre wanders across v; a periodic sum keeps the two ends level so it tiles.
     float path[kBoltLength];
     for (int x = 0; x < kBoltLength; ++x) {
@@ -163,7 +154,7 @@ std::shared_ptr<Texture> ModelTextures::LightningBolt(uint32_t seed) {
 }
 
 std::shared_ptr<Texture> ModelTextures::Honeycomb() {
-    auto t = MakeTexture("Honeycomb", kPatternSize, kPatternSize);
+    auto t = Texture::Blank("Honeycomb", kPatternSize, kPatternSize);
     constexpr float kCells = 4.0f;
     const float rowHeight = std::sqrt(3.0f) * 0.5f;
     for (int y = 0; y < kPatternSize; ++y)
@@ -186,7 +177,7 @@ std::shared_ptr<Texture> ModelTextures::Honeycomb() {
 }
 
 std::shared_ptr<Texture> ModelTextures::PlasmaSwirl() {
-    auto t = MakeTexture("PlasmaSwirl", kPatternSize, kPatternSize);
+    auto t = Texture::Blank("PlasmaSwirl", kPatternSize, kPatternSize);
     for (int y = 0; y < kPatternSize; ++y)
         for (int x = 0; x < kPatternSize; ++x) {
             const float u = static_cast<float>(x) / kPatternSize, v = static_cast<float>(y) / kPatternSize;
@@ -198,7 +189,7 @@ std::shared_ptr<Texture> ModelTextures::PlasmaSwirl() {
 }
 
 std::shared_ptr<Texture> ModelTextures::Bands() {
-    auto t = MakeTexture("Bands", kPatternSize, 4);
+    auto t = Texture::Blank("Bands", kPatternSize, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < kPatternSize; ++x) {
             const float band = 0.5f + 0.5f * std::sin(static_cast<float>(x) / kPatternSize * glm::two_pi<float>() * 4.0f);

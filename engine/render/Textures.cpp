@@ -17,15 +17,6 @@ constexpr float kBrightStar   = 0.93f;  // stars above this brightness get a sma
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-std::shared_ptr<Texture> MakeTexture(const char* name, int width, int height) {
-    auto t = std::make_shared<Texture>();
-    t->SetName(name);
-    t->width = width;
-    t->height = height;
-    t->pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    return t;
-}
-
 void SetPixel(Texture& t, int x, int y, float r, float g, float b, float a) {
     if (x < 0 || y < 0 || x >= t.width || y >= t.height) return;
     uint8_t* p = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 4];
@@ -62,7 +53,7 @@ void AddStar(Texture& face, XorShift32& rng) {
 
 const std::shared_ptr<Texture>& Textures::SoftParticle() {
     static const std::shared_ptr<Texture> texture = [] {
-        auto t = MakeTexture("SoftParticle", kParticleSize, kParticleSize);
+        auto t = Texture::Blank("SoftParticle", kParticleSize, kParticleSize);
         const float half = kParticleSize * 0.5f;
         for (int y = 0; y < kParticleSize; ++y)
             for (int x = 0; x < kParticleSize; ++x) {
@@ -76,7 +67,7 @@ const std::shared_ptr<Texture>& Textures::SoftParticle() {
 
 const std::shared_ptr<Texture>& Textures::SoftLine() {
     static const std::shared_ptr<Texture> texture = [] {
-        auto t = MakeTexture("SoftLine", kLineLength, kLineWidth);
+        auto t = Texture::Blank("SoftLine", kLineLength, kLineWidth);
         const float half = kLineWidth * 0.5f;
         for (int y = 0; y < kLineWidth; ++y)
             for (int x = 0; x < kLineLength; ++x)
@@ -91,7 +82,7 @@ std::array<std::shared_ptr<Texture>, 6> Textures::StarField(int faceSize, int st
     std::array<std::shared_ptr<Texture>, 6> faces;
     XorShift32 rng(seed);
     for (int f = 0; f < 6; ++f) {
-        faces[f] = MakeTexture(kFaceNames[f], faceSize, faceSize);
+        faces[f] = Texture::Blank(kFaceNames[f], faceSize, faceSize);
         for (size_t i = 3; i < faces[f]->pixels.size(); i += 4) faces[f]->pixels[i] = 255;
         for (int s = 0; s < starsPerFace; ++s) AddStar(*faces[f], rng);
     }

@@ -60,6 +60,16 @@ public:
     std::vector<uint8_t> pixels;  // width * height * 4
     uint32_t revision = 0;        // bump after editing pixels
 
+    // A transparent black texture of the given size, to be painted.
+    static std::shared_ptr<Texture> Blank(const std::string& name, int width, int height) {
+        auto t = std::make_shared<Texture>();
+        t->SetName(name);
+        t->width = width;
+        t->height = height;
+        t->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        return t;
+    }
+
     // A procedural texture may leave its pixels to be made when something first needs them (the
     // renderer's upload): a headless run then never spends the memory.
     std::function<void(Texture&)> paint;

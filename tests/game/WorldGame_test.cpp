@@ -96,7 +96,7 @@ TEST_F(WholeGameTest, ASeededGameClearsTheFirstWave) {
     EXPECT_LE(cs.destroyed_asteroids_medium, 12);
     EXPECT_GE(cs.shots_hit, cs.destroyed_asteroids_large + cs.destroyed_asteroids_medium + cs.destroyed_asteroids_small -
                                 (STATE::YouDiedThisWave ? 4 : 0));
-    EXPECT_GE(cs.shots_fired, cs.shots_hit);
+    EXPECT_GT(cs.shots_fired, 0);  // not an upper bound for hits: a shot overlapping two rocks hits both
     EXPECT_EQ(cs.waves_completed, 1);
     EXPECT_GE(STATE::score, 4 * 20 + 4 * 50 + 4 * 100);
     EXPECT_NE(FindMessage("WAVE 2!"), nullptr);
