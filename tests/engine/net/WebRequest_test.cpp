@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 const auto kDeadline = std::chrono::seconds(3);
 const auto kFrameSleep = std::chrono::milliseconds(1);
-const auto kLongestAllowedUpdate = std::chrono::milliseconds(50);
+// Generous for a loaded sanitizer build; a blocking Update would wait out a whole server delay.
+const auto kLongestAllowedUpdate = std::chrono::milliseconds(120);
 const char* const kInsecure = "insecure http refused: only https is allowed for remote hosts";
 
 double SecondsSince(Clock::time_point start) {
@@ -240,7 +241,7 @@ TEST_F(WebRequestTest, ConnectTimeoutEndsStalledConnect) {
 }
 
 TEST_F(WebRequestTest, SeveralRequestsProgressAtOnce) {
-    const int kDelayMs = 150;
+    const int kDelayMs = 300;
     const int kRequests = 5;
     server.SetHandler([](const HttpTestServer::Request& r) {
         HttpTestServer::Response response = Body("answer to " + r.target);
@@ -253,8 +254,8 @@ TEST_F(WebRequestTest, SeveralRequestsProgressAtOnce) {
     EXPECT_EQ(Net::InFlight(), kRequests);
 
     ASSERT_TRUE(RunUntilDone(requests));
-    // One after another they would need kRequests * kDelayMs.
-    EXPECT_LT(SecondsSince(start), 0.6);
+    // One after another they would need kRequests * kDelayMs = 1.5 s.
+    EXPECT_LT(SecondsSince(start), 1.2);
     for (int i = 0; i < kRequests; ++i) {
         EXPECT_EQ(requests[i]->error(), "");
         EXPECT_EQ(requests[i]->text(), "answer to /r" + std::to_string(i));

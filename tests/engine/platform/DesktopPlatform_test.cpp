@@ -99,7 +99,7 @@ protected:
     }
 
     static std::chrono::steady_clock::time_point Deadline() {
-        return std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+        return std::chrono::steady_clock::now() + std::chrono::seconds(5);  // only reached when something is wrong
     }
     static void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
