@@ -21,6 +21,7 @@ protected:
     void TearDown() override {
         STATE::ResetForTests();
         EngineTest::TearDown();
+        engine::Resources::Reset();  // the game's models stay out of the other screens' tests
     }
     // A stand-in ship: the star field follows whatever STATE names as the ship.
     PlayerController1* PlaceShip(const glm::vec3& at) {
