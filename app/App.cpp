@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 std::atomic<bool> gStopRequested{false};
+engine::ScriptedInput* gScript = nullptr;
 
 extern "C" void OnStopSignal(int) { gStopRequested = true; }
 
@@ -74,8 +75,16 @@ void AddAssetRoots() {
     engine::AudioMixer::RegisterResourceLoaders();
 }
 
+void PressKeyNextFrame(int keyCode) {
+    if (gScript) gScript->Press(engine::Time::FrameCount() + 1, static_cast<engine::KeyCode>(keyCode));
+}
+
 int Run(const Options& options, const Game& game) {
     auto script = std::make_unique<engine::ScriptedInput>();
+    gScript = script.get();
+    struct ScriptGone {
+        ~ScriptGone() { gScript = nullptr; }
+    } scriptGone;
     std::string error;
     if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
         std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), Usage().c_str());

@@ -19,6 +19,9 @@ struct Game {
 // Runs the game as the options say; returns the process exit code.
 int Run(const Options& options, const Game& game);
 
+// Presses a key in the next frame through the run's scripted input (the autopilot's hands).
+void PressKeyNextFrame(int keyCode);
+
 // The game itself.
 Game SkarversGame();
 // A small scene of the engine's drawing (lit meshes, particles, a line, text): --demo.

@@ -5,11 +5,9 @@
 #include "game/Models.h"
 #include "game/RegisterGame.h"
 #include "game/STATE.h"
-#include "input/OrientationChangeSensor.h"
 #include "input/RegisterInput.h"
-#include "input/configure.h"
-#include "presentation/OurStyles.h"
-#include "varpod/VPM.h"
+#include "menus/RegisterMenus.h"
+#include "menus/RegisterOptionScreens.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/SETTINGS.h"
 
@@ -20,31 +18,6 @@
 namespace app {
 
 namespace {
-
-constexpr const char* kBootScene = "boot";
-
-// The first scene: prepares the process once, then moves on to the intro when there is one, else
-// straight into a game.
-class Boot : public engine::Component {
-public:
-    Boot(bool autopilot, bool moveOn) : autopilot_(autopilot), moveOn_(moveOn) {}
-    void Start() override {
-        engine::Time::SetTargetFrameRate(60);
-        // Every change of screen size rebuilds the GUI styles.
-        OrientationChangeSensor* sensor = OrientationChangeSensor::Create(nullptr, &OurStyles::Reset);
-        if (sensor) engine::MarkSurviveSceneLoad(sensor->GetObject());
-        if (!configure::Instance().TV)
-            if (auto dpad = VPM::Settings::EnableDPADDirectional()) dpad->SetbValue(false);
-        STATE::LoadLastAttainedScore();
-        if (autopilot_) Autopilot::Create();
-        // With --start the app goes to that scene itself.
-        if (moveOn_) engine::SceneManager::LoadScene(engine::SceneManager::IsRegistered("intro2") ? "intro2" : "initgame");
-    }
-
-private:
-    bool autopilot_;
-    bool moveOn_;
-};
 
 std::string CountersJson(const CounterSet& cs) {
     struct Field { const char* name; const int* value; };
@@ -72,19 +45,20 @@ std::string CountersJson(const CounterSet& cs) {
 
 Game SkarversGame() {
     Game game;
-    game.firstScene = kBootScene;
+    game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
         RegisterModels();
         RegisterPresentationAssets();
         RegisterInputScenes();
         RegisterGame();
+        RegisterMenus();
+        RegisterOptionScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
-        const bool autopilot = options.autopilot;
-        const bool moveOn = options.start.empty();
-        engine::SceneManager::Register(kBootScene, [autopilot, moveOn] {
-            engine::CreateObject("zeroscene")->AddComponent<Boot>(autopilot, moveOn);
-        });
+        if (options.autopilot) {
+            Autopilot::Create();
+            Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
+        }
     };
     game.addSummary = [](JsonLine& line) {
         line.Add("score", static_cast<long>(STATE::score))

@@ -20,6 +20,17 @@ namespace {
 
 constexpr float kDegrees = 57.29578f;
 
+// The key that leaves each between-games screen towards a new game.
+struct MenuKey {
+    const char*     scene;
+    engine::KeyCode key;
+};
+constexpr MenuKey kMenuKeys[] = {
+    {"highscores", engine::KeyCode::Return},   // to the main menu
+    {"mainmenu", engine::KeyCode::Return},     // plays
+    {"gameoptions", engine::KeyCode::Return},  // plays
+};
+
 glm::vec3 VelocityOf(engine::Object* o) {
     if (auto* rock = o->GetComponent<AsteroidController>()) return rock->velocity;
     if (auto* saucer = o->GetComponent<AlienTypeZunnSaucerController>()) return saucer->velocity;
@@ -28,6 +39,16 @@ glm::vec3 VelocityOf(engine::Object* o) {
 }
 
 }  // namespace
+
+std::function<void(engine::KeyCode)> Autopilot::keyPresser_;
+
+void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
+
+const engine::KeyCode* Autopilot::KeyTowardsANewGame(const std::string& scene) {
+    for (const MenuKey& entry : kMenuKeys)
+        if (scene == entry.scene) return &entry.key;
+    return nullptr;
+}
 
 Autopilot* Autopilot::Create() {
     engine::Object* o = engine::CreateObject("Autopilot");
@@ -64,13 +85,34 @@ void Autopilot::KeepPlaying() {
         gamesOverSeen_ = STATE::gamesOver;
         if (sinceGameOver_ < 0.0f) sinceGameOver_ = 0.0f;  // a game over repeated meanwhile keeps the first time
     }
+    PressThroughMenus();
     if (sinceGameOver_ < 0.0f) return;
     sinceGameOver_ += engine::Time::UnscaledDeltaTime();
     if (sinceGameOver_ < kRestartDelay) return;
     sinceGameOver_ = -1.0f;
-    // Screens that have their own way on (the high-score screen) are left to it.
-    if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores"))
+    // The high-score screen is left by key presses; with no high-score screen, or no way to press
+    // keys, or a game over that stayed in the play scene, the next game is opened directly.
+    if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores") ||
+        !keyPresser_)
         engine::SceneManager::LoadScene("initgame");
+}
+
+// A press that was lost (the screen had not taken input yet) is repeated after the same delay.
+void Autopilot::PressThroughMenus() {
+    const std::string scene = engine::SceneManager::ActiveScene().name;
+    const engine::KeyCode* key = KeyTowardsANewGame(scene);
+    if (!key || !keyPresser_) {
+        menuScene_.clear();
+        return;
+    }
+    if (scene != menuScene_) {
+        menuScene_ = scene;
+        onMenuFor_ = 0.0f;
+    }
+    onMenuFor_ += engine::Time::UnscaledDeltaTime();
+    if (onMenuFor_ < kMenuPressDelay) return;
+    onMenuFor_ = 0.0f;
+    keyPresser_(*key);
 }
 
 void Autopilot::Fly() {

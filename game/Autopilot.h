@@ -1,16 +1,26 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/input/KeyCode.h"
 
 #include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
 
 // A pilot for soak runs, benchmarks and demos. It writes the ship commands of STATE the way an input
 // component does: turns toward the rock it can hit soonest, fires when lined up, thrusts away from
 // what comes too close, and phases out when a collision is imminent. Between games it starts the next
-// one as a player would. Deterministic: it draws no random numbers.
+// one as a player would: by key presses through the high-score screen and the main menu, once the app
+// has connected a key presser; without one it opens the next game itself. Deterministic: it draws no
+// random numbers.
 class Autopilot : public engine::Component {
 public:
     static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
+
+    // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
+    static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
+    static void ResetForTests() { keyPresser_ = nullptr; }
 
     void Update() override;
 
@@ -22,6 +32,7 @@ public:
     static constexpr float kRestartDelay    = 3.0f;   // seconds of real time after a game over
     static constexpr float kGiveUpAfter     = 3.0f;   // seconds of shooting without a hit
     static constexpr float kRelocateTime    = 0.8f;
+    static constexpr float kMenuPressDelay  = 1.0f;   // seconds of real time on a screen before a press
 
 private:
     struct Threat {
@@ -31,6 +42,8 @@ private:
     };
     void Fly();
     void KeepPlaying();
+    void PressThroughMenus();
+    static const engine::KeyCode* KeyTowardsANewGame(const std::string& scene);
     static float TimeToContact(const glm::vec3& relPos, const glm::vec3& relVel, float reach);
     static float SignedAngle(float from, float to);
 
@@ -41,4 +54,8 @@ private:
     int   lastHits_     = 0;
     float missingFor_   = 0.0f;
     float relocateFor_  = 0.0f;
+    std::string menuScene_;
+    float onMenuFor_    = 0.0f;
+
+    static std::function<void(engine::KeyCode)> keyPresser_;
 };

@@ -11,6 +11,7 @@
 #include "input/uibuttonPadraInput.h"
 #include "input/uibuttonsJKLSemiKeys.h"
 #include "input/uibuttonsUpperAreaSensor.h"
+#include "menus/PauseMenu.h"
 #include "menus/Preloader.h"
 #include "presentation/CameraColorController.h"
 #include "presentation/CameraControllerThirdPerson.h"
@@ -44,8 +45,6 @@ void playing_micro::Start() {
     AttachCameras();
     PlayerController1::InitGame();
     if (SETTINGS::IsThirdPersonCameraMode()) BuildThirdPersonView();
-    // The pause screen is what sets the clock running once it exists; until then play starts at once.
-    STATE::MasterSetRunning(true);
 }
 
 void playing_micro::BuildInputs() {
@@ -57,6 +56,8 @@ void playing_micro::BuildInputs() {
     if (inEditor || config.PC) self->AddComponent<DisplayKeyboardHelp>();
     else MovementControlOptions::CreateAppropriateButtons();
     self->AddComponent<uibuttonsUpperAreaSensor>();
+    // Also what sets the clock running once the scene starts.
+    self->AddComponent<PauseMenu>();
 }
 
 void playing_micro::AttachCameras() {

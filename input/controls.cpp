@@ -10,6 +10,7 @@
 #include "game/AttractMode.h"
 #include "input/ControlTypeDescriptionOverlay.h"
 #include "input/MovementControlOptions.h"
+#include "menus/Escape.h"
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
@@ -39,6 +40,7 @@ void controls::BuildScene() {
 void controls::Start() {
     MovementControlOptions::CreateAppropriateButtons();
     GetObject()->AddComponent<AttractMode>();
+    GetObject()->AddComponent<Escape>();
 }
 
 void controls::Update() {

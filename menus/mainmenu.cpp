@@ -1,9 +1,110 @@
 #include "menus/mainmenu.h"
 
+#include "audio/AUDIO.h"
+#include "game/AttractMode.h"
+#include "game/STATE.h"
+#include "game/Salvage.h"
+#include "highscores/HighScoreLocal.h"
+#include "input/MicroTouch.h"
+#include "input/MyInput.h"
 #include "input/configure.h"
+#include "menus/LAZY.h"
 #include "menus/SceneHelper.h"
 #include "menus/mainmenu_tv.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "presentation/SlidingMessage.h"
+#include "presentation/UIEffects.h"
 #include "settings/ProductConfiguration.h"
+#include "settings/SETTINGS.h"
+#include "varpod/VPM.h"
+
+#include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+std::string mainmenu::s_FacebookURL;
+std::string mainmenu::s_TwitterURL;
+std::string mainmenu::s_OtherGamesURL;
+float mainmenu::PlayButtonHeldTimer = 0.0f;
+std::shared_ptr<engine::Texture> mainmenu::_t2d_facebook;
+std::shared_ptr<engine::Texture> mainmenu::_t2d_twitter;
+
+namespace {
+
+using engine::Gui;
+using engine::KeyCode;
+using engine::Rect;
+
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kHoldBar{0.3f, 0.7f, 0.7f, 0.7f};
+constexpr glm::vec4 kHoldBarFull{0.0f, 1.0f, 1.0f, 0.7f};
+constexpr glm::vec4 kHoldHint{0.9f, 0.9f, 0.4f, 1.0f};
+constexpr glm::vec4 kSummary{0.9f, 0.9f, 0.9f, 1.0f};
+
+constexpr int   kTitleSize       = 40;
+constexpr int   kPlaySize        = 28;
+constexpr int   kModeSize        = 12;
+constexpr int   kHoldHintSize    = 8;
+constexpr int   kOtherGamesSize  = 12;
+constexpr int   kMessageSize     = 12;
+constexpr int   kSummarySize     = 16;
+constexpr float kPlayTextShare   = 0.6f;   // of the play button, left of the mode description
+constexpr float kHoldHintDrop    = 0.32f;  // of the play button's height
+constexpr float kSummaryOfAxis   = 0.16f;
+constexpr float kShadowOfWidth   = 0.002f;
+constexpr float kSalvagePhaseSeconds = 3.0f;
+constexpr size_t kShortestMessage = 4;
+
+const engine::GuiStyle& EmptyStyle() {
+    static const engine::GuiStyle style;
+    return style;
+}
+
+std::shared_ptr<engine::Texture> LoadOnce(std::shared_ptr<engine::Texture>& slot, const char* path) {
+    if (!slot) slot = engine::Resources::Load<engine::Texture>(path);
+    return slot;
+}
+
+void OpenIfSet(const std::string& url) {
+    if (!url.empty()) engine::Platform::Get().OpenURL(url);
+}
+
+engine::Routine LaunchOurWebsiteRoutine() {
+    SlidingMessage::Reset();
+    co_await engine::WaitSeconds(mainmenu::WebsiteDelay);
+    // Without a configured address nothing opens, and no visit is counted.
+    if (mainmenu::s_OtherGamesURL.empty()) co_return;
+    engine::Platform::Get().OpenURL(mainmenu::s_OtherGamesURL);
+    if (auto visits = VPM::Counters::TimesToMarket()) visits->SetiValue(visits->iValue() + 1);
+}
+
+float MessageBrightness(float a) {
+    if (a < mainmenu::MessageFadeSeconds) return a / mainmenu::MessageFadeSeconds;
+    if (a <= mainmenu::MessageSeconds - mainmenu::MessageFadeSeconds) return 1.0f;
+    return (mainmenu::MessageSeconds - a) / mainmenu::MessageFadeSeconds;
+}
+
+Rect Moved(Rect r, float dx, float dy) {
+    r.x += dx;
+    r.y += dy;
+    return r;
+}
+
+}  // namespace
+
+// ---- entry points ----
 
 std::string mainmenu::s_Gameoptions() { return ProductConfiguration::EnableSkarvers ? "gameoptions2" : "gameoptions"; }
 
@@ -13,3 +114,229 @@ void mainmenu::ActivateMainMenu() {
 }
 
 void mainmenu::ActivateOptions() { SceneHelper::LoadScene(s_Options_PRIVATE); }
+
+void mainmenu::ProceedToPlay() {
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(s_Initgame);
+}
+
+void mainmenu::DoGameOptions() {
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(s_Gameoptions());
+}
+
+void mainmenu::DoHighscores() {
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(s_Highscores);
+}
+
+void mainmenu::DoStatistics() {
+    // The statistics screen returns to the main menu unless told otherwise.
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(s_Statistics);
+}
+
+void mainmenu::LaunchOurWebsite() { StartRoutine(LaunchOurWebsiteRoutine()); }
+
+// ---- the primary pointer ----
+
+std::optional<glm::vec2> mainmenu::PrimaryPointer() {
+    if (engine::Input::GetMouseButton(0)) return MicroTouch::GuiPoint(engine::Input::mousePosition());
+    if (engine::Input::touchCount() == 0) return std::nullopt;
+    const engine::Touch first = engine::Input::GetTouch(0);
+    if (first.phase == engine::TouchPhase::Ended || first.phase == engine::TouchPhase::Canceled) return std::nullopt;
+    return MicroTouch::GuiPoint(first.position);
+}
+
+bool mainmenu::PrimaryPointerWentDown() {
+    if (engine::Input::GetMouseButtonDown(0)) return true;
+    return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+}
+
+// ---- texts ----
+
+std::vector<std::string> mainmenu::ParseMessages(const std::string& text) {
+    std::vector<std::string> messages;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < kShortestMessage || line.front() == ';') continue;
+        std::replace(line.begin(), line.end(), '|', '\n');
+        messages.push_back(line);
+    }
+    return messages;
+}
+
+std::string mainmenu::WithThousandsSeparators(int n) {
+    const std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+std::string mainmenu::ArcadeSummaryText() {
+    std::string text;
+    const int best = HighScoreLocal::GetScore(0);
+    if (best > 0) text += "Best: " + WithThousandsSeparators(best) + "\n";
+    if (STATE::score > 0) text += "Last: " + WithThousandsSeparators(STATE::score) + "\n";
+    return text;
+}
+
+void mainmenu::ResetForTests() {
+    PlayButtonHeldTimer = 0.0f;
+    s_FacebookURL.clear();
+    s_TwitterURL.clear();
+    s_OtherGamesURL.clear();
+    _t2d_facebook.reset();
+    _t2d_twitter.reset();
+}
+
+// ---- the screen ----
+
+void mainmenu::Start() {
+    if (auto offline = engine::Resources::Load<engine::TextAsset>(s_MOTDOffline)) motd = ParseMessages(offline->text);
+    engine::Time::SetTimeScale(1.0f);
+    AUDIO::Purge();
+    GetObject()->AddComponent<AttractMode>();
+}
+
+void mainmenu::Update() {
+    sceneTime_ += engine::Time::DeltaTime();
+    dwellTimer += engine::Time::DeltaTime();
+    if (PrimaryPointer()) dwellTimer = 0.0f;
+    else if (dwellTimer >= IdleReturnSeconds) SceneHelper::LoadScene(s_FirstGameScene);
+    HandleKeys();
+}
+
+void mainmenu::HandleKeys() {
+    if (engine::Input::GetKeyDown(KeyCode::Return)) ProceedToPlay();
+    if (engine::Input::GetKeyDown(KeyCode::Escape)) {
+        AUDIO::PlayAccept();
+        engine::Platform::Get().Quit();
+    }
+    if (configure::Instance().TV && MyInput::Instance().Button3Down()) SETTINGS::CycleViewModeAndOrGameMode();
+    if (engine::Input::GetKeyDown(KeyCode::H)) DoHighscores();
+    if (engine::Input::GetKeyDown(KeyCode::S)) DoStatistics();
+    if (engine::Input::GetKeyDown(KeyCode::O)) {
+        AUDIO::PlayAccept();
+        ActivateOptions();
+    }
+    if (engine::Input::GetKeyDown(KeyCode::M)) DoGameOptions();
+}
+
+void mainmenu::OnGui() {
+    GuiOtherGames();
+    Gui::Label({0.0f, MR::Y() + 0.12f * MR::ScreenHeight(), MR::ScreenWidth(), 0.1f * MR::ScreenHeight()}, "Skarvers",
+               &OurStyles::LABELCJ(kTitleSize));
+    GuiProcessPlayButtonSingle(MR::mr8(2));
+    if (!ProductConfiguration::EnableMovieTakingMode) {
+        Rect row = MR::mr8(3);
+        row.x     = 0.1f * MR::ScreenWidth();
+        row.width = 0.8f * MR::ScreenWidth();
+        GuiMessageOfTheDay(row);
+    }
+    GuiMenuButtons();
+    GuiShowSocialLinks(MR::mr8(7));
+    if (SETTINGS::IsZunnGameModeArcade()) GuiArcadeMode();
+}
+
+void mainmenu::GuiOtherGames() {
+    const auto logo = LoadOnce(_t2d_vrimlogo, s_VrimLogo);
+    const float width = 0.35f * MR::W();
+    const float height = logo && logo->width > 0 ? width * static_cast<float>(logo->height) / static_cast<float>(logo->width) : 0.0f;
+    const Rect r{0.0f, MR::Y(), width, height};
+    Gui::DrawTexture(r, logo);
+    Gui::SetColor(kGrey);
+    Gui::Label(r, "CHECK OUT MY\nOTHER GAMES!", &OurStyles::BUTTONFINE(kOtherGamesSize));
+    Gui::SetColor(kWhite);
+    if (Gui::Button(r, "", &EmptyStyle())) LaunchOurWebsite();
+}
+
+void mainmenu::GuiMenuButtons() {
+    if (Gui::Button(MR::mr8(4), "GAME MODES", &OurStyles::Button4x1_MID())) DoGameOptions();
+    if (Gui::Button(MR::mr8(5), "HIGH SCORES", &OurStyles::Button4x1_MID())) DoHighscores();
+    if (Gui::Button(MR::mr8(6), "OPTIONS", &OurStyles::Button4x1_MID())) {
+        AUDIO::PlayAccept();
+        ActivateOptions();
+    }
+}
+
+void mainmenu::GuiMessageOfTheDay(const Rect& r0) const {
+    if (!motd.empty()) {
+        const double time = engine::Time::TimeSinceStart();
+        const size_t which = static_cast<size_t>(std::floor(time / MessageSeconds)) % motd.size();
+        const float brightness = MessageBrightness(static_cast<float>(std::fmod(time, static_cast<double>(MessageSeconds))));
+        const std::string& message = motd[which];
+        const float d = kShadowOfWidth * MR::ScreenWidth();
+        const engine::GuiStyle& style = OurStyles::CENTERWRAP(kMessageSize);
+        Gui::SetColor(kBlack);
+        for (const glm::vec2 offset : {glm::vec2(0, 0), glm::vec2(2 * d, 0), glm::vec2(0, 2 * d), glm::vec2(2 * d, 2 * d)})
+            Gui::Label(Moved(r0, offset.x, offset.y), message, &style);
+        Gui::SetColor({brightness, brightness, brightness, 1.0f});
+        Gui::Label(Moved(r0, d, d), message, &style);
+    }
+    Gui::SetColor(kWhite);
+    Gui::SetMatrix(glm::mat3(1.0f));
+}
+
+void mainmenu::GuiShowSocialLinks(const Rect& r) {
+    const Rect left{r.x, r.y, r.height, r.height};
+    const Rect right{r.xMax() - r.height, r.y, r.height, r.height};
+    if (Gui::Button(left, LoadOnce(_t2d_facebook, s_Facebook), &EmptyStyle())) OpenIfSet(s_FacebookURL);
+    if (Gui::Button(right, LoadOnce(_t2d_twitter, s_Twitter), &EmptyStyle())) OpenIfSet(s_TwitterURL);
+}
+
+void mainmenu::GuiArcadeMode() const {
+    const float height = kSummaryOfAxis * MR::MINAXIS();
+    const float width = height * (MR::LS() ? 2.0f : 3.0f);
+    const Rect r{0.98f * MR::ScreenWidth() - width, 0.02f * MR::ScreenHeight(), width, height};
+    Gui::SetColor(kSummary);
+    int phase = 0;
+    if (ProductConfiguration::EnableSalvage) phase = static_cast<int>(std::floor(sceneTime_ / kSalvagePhaseSeconds)) % 2;
+    const std::string text = phase == 1 ? "Usable Salvage:\n" + Salvage::RockDustFormattedForDisplay() + " tons \n"
+                                        : ArcadeSummaryText();
+    Gui::Label(r, text, &OurStyles::LABELURX(kSummarySize));
+    if (Gui::Button(r, "", &EmptyStyle())) SETTINGS::CycleViewModeAndOrGameMode();
+    Gui::SetColor(kWhite);
+}
+
+// ---- the play button ----
+
+void mainmenu::GuiProcessPlayButtonSingle(const Rect& r) {
+    const std::optional<glm::vec2> pointer = PrimaryPointer();
+    const bool held = pointer && r.Contains(*pointer);
+    if (held) {
+        PlayButtonHeldTimer += engine::Time::DeltaTime();
+    } else if (PlayButtonHeldTimer > 0.0f) {
+        // The press ends on release or on leaving the button, whichever comes first.
+        const float heldFor = PlayButtonHeldTimer;
+        PlayButtonHeldTimer = 0.0f;
+        if (heldFor >= PlayButtonHeldRequired) DoGameOptions();
+        else ProceedToPlay();
+    }
+    if (PlayButtonHeldTimer > 0.0f) {
+        const bool full = PlayButtonHeldTimer > PlayButtonHeldRequired;
+        const float fill = std::min(PlayButtonHeldTimer, PlayButtonHeldRequired) / PlayButtonHeldRequired;
+        Gui::SetColor(full ? kHoldBarFull : kHoldBar);
+        Gui::DrawTexture({r.x, r.y + r.height / 3.0f, fill * r.width, r.height / 3.0f}, LAZY::t2d_white32x32());
+        Gui::SetColor(kWhite);
+    }
+    GuiPlayButtonFace(r);
+}
+
+void mainmenu::GuiPlayButtonFace(const Rect& r) {
+    Gui::Label(r, "", &OurStyles::Button4x1_LRGR());
+    const Rect playArea{r.x, r.y, kPlayTextShare * r.width, r.height};
+    UIEffects::Wiggle(playArea);
+    Gui::Label(playArea, "PLAY", &OurStyles::LABELCJ(kPlaySize));
+    Gui::SetMatrix(glm::mat3(1.0f));
+    const Rect modeArea{playArea.xMax(), r.y, (1.0f - kPlayTextShare) * r.width - r.height / 3.0f, r.height};
+    Gui::Label(modeArea, ProductConfiguration::GetCurrentPlayModeShortDescription(), &OurStyles::LABELCJ(kModeSize));
+    Gui::SetColor(kHoldHint);
+    Gui::Label(Moved(r, 0.0f, kHoldHintDrop * r.height), "(HOLD TO CHANGE MODE)", &OurStyles::LABELCJ(kHoldHintSize));
+    Gui::SetColor(kWhite);
+}

@@ -1,9 +1,23 @@
 #pragma once
 
-#include <string>
+#include "engine/core/Component.h"
+#include "engine/gui/Rect.h"
 
-// The main menu screen's entry points and the scene names the screens share.
-class mainmenu {
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+// The main menu of phones, tablets and desktops, drawn anew in every GUI pass over drifting rocks, and
+// the entry points and scene names that every screen shares. Left alone for 20 seconds it goes back to
+// the intro.
+class mainmenu : public engine::Component {
 public:
     static constexpr const char* s_FirstGameScene   = "intro2";
     static constexpr const char* s_Initgame         = "initgame";
@@ -15,7 +29,67 @@ public:
     static constexpr const char* s_Options_PRIVATE  = "options";
     static std::string s_Gameoptions();  // "gameoptions2" with the campaign enabled, else "gameoptions"
 
+    static constexpr const char* s_VrimLogo     = "Textures/vrimlogo/vrim_trimmed";
+    static constexpr const char* s_Facebook     = "Textures/uibuttons/facebook_256";
+    static constexpr const char* s_Twitter      = "Textures/uibuttons/twitter_256";
+    static constexpr const char* s_MOTDOffline  = "Text/MOTDOffline";
+
+    static constexpr float PlayButtonHeldRequired = 1.0f;   // seconds of holding that open mode selection
+    static constexpr float IdleReturnSeconds      = 20.0f;  // without a pointer press, back to the intro
+    static constexpr float WebsiteDelay           = 0.5f;
+    static constexpr float MessageSeconds         = 5.0f;   // each message of the day stays this long
+    static constexpr float MessageFadeSeconds     = 0.4f;
+
+    // The maker's pages. Settings of the product: empty until configured, and an empty one opens nothing.
+    static std::string s_FacebookURL;
+    static std::string s_TwitterURL;
+    static std::string s_OtherGamesURL;
+
+    // How long the play button has been held; shared by every screen that shows it.
+    static float PlayButtonHeldTimer;
+
+    float dwellTimer = 0.0f;  // since the last pointer press
+    std::shared_ptr<engine::Texture> _t2d_vrimlogo;
+    std::vector<std::string> motd;  // the messages shown in row 3
+
     // Every return to the main menu goes through here; television devices get their own menu.
     static void ActivateMainMenu();
     static void ActivateOptions();
+    static void ProceedToPlay();
+    static void DoGameOptions();
+    static void DoHighscores();
+    static void DoStatistics();
+
+    // In a GUI pass: a tap plays, a hold of PlayButtonHeldRequired or longer opens mode selection.
+    static void GuiProcessPlayButtonSingle(const engine::Rect& r);
+    void LaunchOurWebsite();
+
+    // The primary pointer (the left mouse button, else the first touch), in GUI pixels while it presses.
+    static std::optional<glm::vec2> PrimaryPointer();
+    static bool PrimaryPointerWentDown();
+
+    // Message lines: one message per line longer than 3 characters not starting with ';', '|' breaks it.
+    static std::vector<std::string> ParseMessages(const std::string& text);
+    // The best and last scores of the arcade corner; empty when both are 0.
+    static std::string ArcadeSummaryText();
+    static std::string WithThousandsSeparators(int n);
+
+    static void ResetForTests();
+
+    void Start() override;
+    void Update() override;
+    void OnGui() override;
+
+private:
+    static void GuiPlayButtonFace(const engine::Rect& r);
+    void GuiOtherGames();
+    void GuiMessageOfTheDay(const engine::Rect& r) const;
+    void GuiMenuButtons();
+    static void GuiShowSocialLinks(const engine::Rect& r);
+    void GuiArcadeMode() const;
+    void HandleKeys();
+
+    static std::shared_ptr<engine::Texture> _t2d_facebook;
+    static std::shared_ptr<engine::Texture> _t2d_twitter;
+    float sceneTime_ = 0.0f;
 };

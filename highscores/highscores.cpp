@@ -1,0 +1,266 @@
+#include "highscores/highscores.h"
+
+#include "audio/AUDIO.h"
+#include "game/AttractMode.h"
+#include "game/STATE.h"
+#include "highscores/GlobalHighScoreTable.h"
+#include "highscores/HighScoreLocal.h"
+#include "highscores/HighScoreSocial.h"
+#include "menus/Escape.h"
+#include "menus/LAZY.h"
+#include "menus/SceneHelper.h"
+#include "menus/mainmenu.h"
+#include "menus/statistics.h"
+#include "presentation/HUDForZunn.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "presentation/UIColor.h"
+#include "settings/ProductConfiguration.h"
+#include "settings/SETTINGS.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
+
+constexpr float kLinePitch   = 0.65f / 14.0f;  // of the screen height, between layout lines
+constexpr float kLineTop     = 0.025f;
+constexpr float kLineAspect  = 0.25f;          // height over width
+constexpr float kBottomTop   = 0.7f;           // where the negative lines count up from
+constexpr int   kFontSize    = 20;
+constexpr int   kGlobalFont  = 10;
+constexpr int   kModeFont    = 16;
+constexpr int   kSocialFont  = 10;
+constexpr int   kEraseFont   = 12;
+constexpr float kModeButtonInset = 1.25f;      // sides from the right edge
+constexpr float kEraseStripWidth = 0.08f;      // of the panel width
+constexpr float kEraseStripCentre = 0.04f;
+constexpr float kPulseRate    = 10.0f;
+constexpr int   kBehind       = 10;            // GUI depth of the bar behind its caption
+// Summed frame steps fall a hair short of the whole seconds they add up to; a hold counts as done
+// once it is within this of its length.
+constexpr float kHoldTolerance = 1.0e-4f;
+
+bool HeldLongEnough(float held, float required) { return held >= required - kHoldTolerance; }
+
+const glm::vec4 kLastScoreColor{0.6f, 1.0f, 0.6f, 1.0f};
+const glm::vec4 kEraseBarColor{0.6f, 0.0f, 0.0f, 1.0f};
+const glm::vec4 kEraseIdleColor{0.4f, 0.4f, 0.4f, 1.0f};
+const glm::vec4 kGlobalBestColor{0.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+}  // namespace
+
+std::optional<GlobalHighScoreEntry> highscores::ghse;
+bool highscores::DidBackReport = false;
+highscores::GlobalBestLookup highscores::globalBestLookup_;
+
+void highscores::SetGlobalBestLookup(GlobalBestLookup lookup) { globalBestLookup_ = std::move(lookup); }
+
+void highscores::ResetForTests() {
+    ghse.reset();
+    DidBackReport = false;
+    globalBestLookup_ = nullptr;
+}
+
+engine::Rect highscores::BR1(int n) {
+    engine::Rect r = MR::SR(0.1f, 0.0f, 0.8f, 0.0f);
+    r.height = r.width * kLineAspect;
+    const float h = MR::H();
+    if (n >= 0) r.y = MR::Y() + (static_cast<float>(n) * kLinePitch + kLineTop) * h;
+    else r.y = MR::Y() + kBottomTop * h + r.height * static_cast<float>(n) - 0.5f * r.height;
+    return r;
+}
+
+int highscores::LocalBest() { return HighScoreLocal::GetScore(0); }
+
+bool highscores::HaveAnyHighScoresBeenRecorded() { return LocalBest() > 0; }
+
+void highscores::UpdateCheckGlobalHighScoreTable() {
+    const std::string prefix = HighScoreLocal::PrefixToUse();
+    GlobalHighScoreEntry query;
+    query.ModeID = prefix;
+    std::optional<GlobalHighScoreEntry> best = globalBestLookup_ ? globalBestLookup_(query) : std::nullopt;
+    // The reported record stands until the service knows of a score at least as high: until then the
+    // lookup still holds the beaten best (or nothing while it fetches anew).
+    const bool reportStands = DidBackReport && ghse && ghse->Comment == GlobalHighScoreEntry::s_Comment_RetroactivelyReported &&
+                              (!best || best->Score < ghse->Score);
+    if (!reportStands) ghse = best;
+    if (!ghse || DidBackReport) return;
+    const int localBest = LocalBest();
+    if (localBest <= 0 || localBest <= ghse->Score) return;
+    DidBackReport = true;
+    ghse = GlobalHighScoreEntry(prefix, localBest, 0.0f, 0, "");
+    ghse->Comment = GlobalHighScoreEntry::s_Comment_RetroactivelyReported;
+    GlobalHighScoreTable::ReportScore(*ghse);
+}
+
+std::vector<highscores::ScoreLine> highscores::ScoreLines() {
+    const engine::Rect column = MR::SR(0.3f, 0.0f, 0.4f, 0.0f);
+    const float limit = MR::mr8(-2).y;
+    std::vector<ScoreLine> lines;
+    for (int n = FirstScoreLine; static_cast<int>(lines.size()) < MaxScoreLines; ++n) {
+        engine::Rect r = BR1(n);
+        r.x = column.x;
+        r.width = column.width;
+        const int score = HighScoreLocal::GetScore(n - FirstScoreLine);
+        lines.push_back({r, score > 0 ? HUDForZunn::FormatScore(score) : s_NoScore, false});
+        if (r.yMax() >= limit) break;
+    }
+    if (ghse && ghse->Score > 0) {
+        lines.back().text = HUDForZunn::FormatScore(ghse->Score);
+        lines.back().globalBest = true;
+    }
+    return lines;
+}
+
+void highscores::BuildScene() {
+    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    engine::Object* light = engine::CreateObject("Directional light");
+    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
+    light->AddComponent<engine::Light>();
+    engine::CreateObject(s_SceneName)->AddComponent<highscores>();
+}
+
+void highscores::Start() {
+    GetObject()->AddComponent<Escape>();
+    GetObject()->AddComponent<AttractMode>();
+}
+
+void highscores::Update() {
+    UpdateCheckGlobalHighScoreTable();
+    mts = MicroTouch::GatherMicroTouches();
+    if (STATE::PlayGameOverAudioInHighscores) {
+        STATE::PlayGameOverAudioInHighscores = false;
+        AUDIO::VocoderGameOver();
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return))
+        mainmenu::ActivateMainMenu();
+    const float dt = engine::Time::DeltaTime();
+    if (HaveAnyHighScoresBeenRecorded()) UpdateErase(dt);
+    UpdateStatisticsGesture(dt);
+}
+
+void highscores::UpdateErase(float dt) {
+    const float stripRight = EraseStripFraction * MR::W();
+    const bool held = std::any_of(mts.begin(), mts.end(), [stripRight](const MicroTouch& t) { return t.position.x < stripRight; });
+    if (!held) {
+        EraseProgress = 0.0f;
+        EraseStatus = s_EraseHint;
+        return;
+    }
+    EraseStatus = s_Erasing;
+    EraseProgress += dt;
+    if (!HeldLongEnough(EraseProgress, EraseMaxTime)) return;
+    EraseProgress = 0.0f;
+    HighScoreLocal::ClearAll();
+    STATE::score = 0;
+    STATE::SaveLastArcadeScore();
+    AUDIO::PlayAccept();
+}
+
+void highscores::UpdateStatisticsGesture(float dt) {
+    if (static_cast<int>(mts.size()) != TripleTouchCount) {
+        tripleTouchTime = 0.0f;
+        return;
+    }
+    tripleTouchTime += dt;
+    if (!HeldLongEnough(tripleTouchTime, TripleTouchRequired)) return;
+    tripleTouchTime = 0.0f;
+    statistics::SetReturnDelegate(mainmenu::ActivateMainMenu);
+    SceneHelper::LoadScene(mainmenu::s_Statistics);
+}
+
+void highscores::OnGui() {
+    using engine::Gui;
+    const float sw = MR::ScreenWidth();
+    const float sh = MR::ScreenHeight();
+    if (STATE::score > 0) {
+        Gui::SetColor(kLastScoreColor);
+        Gui::Label({0.0f, 0.01f * sh, sw, 0.06f * sh}, s_LastScore + HUDForZunn::FormatScore(STATE::score), &OurStyles::LABELCJ(kFontSize));
+    }
+    engine::Rect title = BR1(0);
+    title.x = 0.0f;
+    title.width = sw;
+    Gui::SetColor(UIColor::Yellow);
+    Gui::Label(title, Upper(ProductConfiguration::GetCurrentPlayModeShortDescription()), &OurStyles::LABELCJ(kFontSize));
+    Gui::SetColor(kWhite);
+    Gui::Label(BR1(1), s_HighScores, &OurStyles::LABELCJ(kFontSize));
+    GuiScores();
+    GuiModeButtons();
+    mainmenu::GuiProcessPlayButtonSingle(MR::mr8(-1));
+    GuiEraseStrip();
+}
+
+void highscores::GuiScores() const {
+    using engine::Gui;
+    Gui::SetSkin(nullptr);
+    for (const ScoreLine& line : ScoreLines()) {
+        Gui::SetColor(line.globalBest ? kGlobalBestColor : kWhite);
+        Gui::Label(line.rect, line.text, &OurStyles::LABELRJ(kFontSize));
+        if (!line.globalBest) continue;
+        engine::Rect note = line.rect;
+        note.x = line.rect.xMax();
+        Gui::Label(note, s_GlobalBest, &OurStyles::LABELLJ(kGlobalFont));
+    }
+    Gui::SetColor(kWhite);
+}
+
+void highscores::GuiModeButtons() {
+    using engine::Gui;
+    const engine::Rect anchor = BR1(ModeButtonLine);
+    const float side = anchor.height;
+    const engine::Rect mode{MR::ScreenWidth() - kModeButtonInset * side, anchor.y - side, side, side};
+    Gui::SetColor(kWhite);
+    if (Gui::Button(mode, "", &OurStyles::Button1x1(kModeFont))) SETTINGS::CycleViewModeAndOrGameMode();
+    Gui::SetColor(UIColor::Yellow);
+    Gui::Label(mode, s_GameMode, &OurStyles::LABELCJ(kModeFont));
+    Gui::SetColor(kWhite);
+    if (!ProductConfiguration::IsRunningOnIOS()) return;
+    if (!_t2d_gamecenter) _t2d_gamecenter = engine::Resources::Load<engine::Texture>(s_t2d_gamecenter);
+    const engine::Rect social{mode.x, anchor.y + side / 3.0f, side, side};
+    if (Gui::Button(social, _t2d_gamecenter, &OurStyles::Button1x1(kSocialFont)))
+        HighScoreSocial::AuthenticateAndShowLeaderboardUI(HighScoreLocal::PrefixToUse());
+}
+
+// A vertical strip along the left edge: laid out as a horizontal caption, then turned a quarter.
+void highscores::GuiEraseStrip() const {
+    using engine::Gui;
+    if (EraseStatus.empty() || !HaveAnyHighScoresBeenRecorded()) return;
+    const engine::Rect p = MR::SR(0.0f, 0.0f, 1.0f, 1.0f);
+    const engine::Rect c{kEraseStripCentre * p.width - 0.5f * p.height, p.y + 0.5f * p.height, p.height, kEraseStripWidth * p.width};
+    Gui::RotateAroundPivot(-90.0f, c.center());
+    if (EraseProgress > 0.0f) {
+        const int depth = Gui::depth();
+        Gui::SetDepth(depth + kBehind);
+        Gui::SetColor(kEraseBarColor);
+        engine::Rect bar = c;
+        bar.width = c.width * std::min(EraseProgress / EraseMaxTime, 1.0f);
+        Gui::DrawTexture(bar, LAZY::t2d_white32x32());
+        Gui::SetDepth(depth);
+        const float pulse = 0.7f + 0.3f * std::sin(kPulseRate * static_cast<float>(engine::Time::TimeSinceStart()));
+        Gui::SetColor({1.0f, pulse, 0.0f, 1.0f});
+    } else {
+        Gui::SetColor(kEraseIdleColor);
+    }
+    Gui::Label(c, EraseStatus, &OurStyles::LABELCJ(kEraseFont));
+    Gui::SetMatrix(glm::mat3(1.0f));
+    Gui::SetColor(kWhite);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "highscores/GlobalHighScoreEntry.h"
+#include "input/MicroTouch.h"
+
+#include "engine/core/Component.h"
+#include "engine/gui/Rect.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture;
+}
+
+// The high-score screen after each game and from the main menu: the current mode's local table with
+// the global best on its last line, a mode switch, the play button, a strip at the left edge that
+// erases the local scores when held for EraseMaxTime, and a three-finger hold that opens statistics.
+class highscores : public engine::Component {
+public:
+    static constexpr const char* s_SceneName      = "highscores";
+    static constexpr const char* s_t2d_gamecenter = "Textures/uibuttons/20130829_game_center";
+
+    static constexpr float EraseMaxTime        = 5.0f;   // seconds the erase strip must be held
+    static constexpr float TripleTouchRequired = 3.0f;   // seconds of three fingers down for statistics
+    static constexpr int   TripleTouchCount    = 3;
+    static constexpr float EraseStripFraction  = 0.1f;   // of the panel width, from the screen's left edge
+    static constexpr int   MaxScoreLines       = 100;
+    static constexpr int   FirstScoreLine      = 2;      // BR1 line of the best local score
+    static constexpr int   ModeButtonLine      = 5;      // BR1 line the mode button sits against
+
+    static constexpr const char* s_LastScore    = "Last Score: ";
+    static constexpr const char* s_HighScores   = "HIGH SCORES";
+    static constexpr const char* s_GlobalBest   = "  (GLOBAL\n   BEST)";
+    static constexpr const char* s_NoScore      = "-";
+    static constexpr const char* s_GameMode     = "GAME\nMODE";
+    static constexpr const char* s_Erasing      = "ERASING LOCAL SCORES - RELEASE TO CANCEL!";
+    static constexpr const char* s_EraseHint    = "touch and hold here to erase all local scores";
+
+    // The global best of the current mode, or the record last reported retroactively.
+    static std::optional<GlobalHighScoreEntry> ghse;
+    static bool DidBackReport;
+
+    float                   tripleTouchTime = 0.0f;
+    std::vector<MicroTouch> mts;
+    std::string             EraseStatus;
+    float                   EraseProgress = 0.0f;
+
+    // The rectangle of layout line n; negative n counts up from near the bottom.
+    static engine::Rect BR1(int n);
+    static void UpdateCheckGlobalHighScoreTable();
+    static bool HaveAnyHighScoresBeenRecorded();
+
+    // One line of the score list as the GUI pass draws it.
+    struct ScoreLine {
+        engine::Rect rect;
+        std::string  text;
+        bool         globalBest = false;
+    };
+    // As many lines as fit above the second-last menu row, at most MaxScoreLines.
+    static std::vector<ScoreLine> ScoreLines();
+
+    // Where the global best of a mode comes from: the score service's cached best for the record's mode,
+    // or none. Settable so the app (and tests) can supply the service's cache.
+    using GlobalBestLookup = std::function<std::optional<GlobalHighScoreEntry>(const GlobalHighScoreEntry&)>;
+    static void SetGlobalBestLookup(GlobalBestLookup lookup);
+
+    // The scene's objects: a "Main Camera", a "Directional light" and the script object.
+    static void BuildScene();
+
+    void Start() override;
+    void Update() override;
+    void OnGui() override;
+
+    static void ResetForTests();
+
+private:
+    void UpdateErase(float dt);
+    void UpdateStatisticsGesture(float dt);
+    static int  LocalBest();
+    void GuiScores() const;
+    void GuiModeButtons();
+    void GuiEraseStrip() const;
+
+    std::shared_ptr<engine::Texture> _t2d_gamecenter;
+    static GlobalBestLookup          globalBestLookup_;
+};

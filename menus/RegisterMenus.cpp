@@ -1,0 +1,41 @@
+#include "menus/RegisterMenus.h"
+
+#include "menus/intro2.h"
+#include "menus/mainmenu.h"
+#include "menus/zeroscene.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // a low sun from the upper left
+
+template <class Script>
+void RegisterScriptOnlyScene(const char* name) {
+    engine::SceneManager::Register(name, [name] { engine::CreateObject(name)->AddComponent<Script>(); });
+}
+
+// The menus show drifting rocks, so their scenes bring a camera and a light.
+template <class Script>
+void RegisterMenuScene(const char* name) {
+    engine::SceneManager::Register(name, [name] {
+        engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        engine::Object* light = engine::CreateObject("Directional light");
+        light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
+        light->AddComponent<engine::Light>();
+        engine::CreateObject(name)->AddComponent<Script>();
+    });
+}
+
+}  // namespace
+
+void RegisterMenus() {
+    RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
+    RegisterMenuScene<intro2>(intro2::s_SceneName);
+    RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+}

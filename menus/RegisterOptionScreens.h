@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the scenes "options", "credits", "storeios" and "statistics".
+void RegisterOptionScreens();

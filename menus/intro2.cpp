@@ -1,0 +1,91 @@
+#include "menus/intro2.h"
+
+#include "audio/AUDIO.h"
+#include "game/AttractMode.h"
+#include "input/CTRLR.h"
+#include "input/MyInput.h"
+#include "input/configure.h"
+#include "menus/CallAfterDelay.h"
+#include "menus/mainmenu.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+
+#include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+constexpr glm::vec3 kTextColor{0.7f, 1.0f, 1.0f};
+constexpr float kTitleFadeRate = 0.5f;  // alpha per second
+
+}  // namespace
+
+int intro2::StoryLength() { return static_cast<int>(std::string_view(the_story_so_far).size()); }
+
+void intro2::DoProceed() { mainmenu::ActivateMainMenu(); }
+
+void intro2::Start() {
+    age = 0.0f;
+    GetObject()->AddComponent<AttractMode>();
+}
+
+void intro2::Update() {
+    age += engine::Time::DeltaTime();
+    TypeText();
+    HandlePress();
+    BuildShownText();
+}
+
+void intro2::TypeText() {
+    characters = static_cast<int>(std::floor((age - TypingDelay) * textRate));
+    if (characters < StoryLength()) return;
+    characters = StoryLength();
+    if (cadToContinue) return;
+    // On the intro's own object, so leaving the scene by a press cancels it.
+    cadToContinue = CallAfterDelay::Create(ProceedDelay, &intro2::DoProceed);
+    cadToContinue->GetObject()->SetParent(GetObject());
+}
+
+void intro2::HandlePress() {
+    const MyInput& in = MyInput::Instance();
+    if (!in.EscapeButtonDown() && !in.AcceptButtonDown() && !mainmenu::PrimaryPointerWentDown()) return;
+    AUDIO::PlayAccept();
+    const bool wasComplete = TextComplete();
+    age = SkipToEndAge;  // the whole text shows from the next frame
+    if (wasComplete) DoProceed();
+}
+
+void intro2::BuildShownText() {
+    if (characters <= 0) {
+        s.clear();
+        return;
+    }
+    s.assign(the_story_so_far, static_cast<size_t>(characters));
+    const float blink = age * cursorBlinkRate;
+    if (blink - std::floor(blink) < cursorDutyCycle) s += s_Cursor;
+}
+
+void intro2::OnGui() {
+    r_top  = MR::SR(0.05f, 0.0f, 0.9f, 0.15f);
+    r_main = MR::SR(0.05f, 0.15f, 0.9f, 0.8f);
+    const bool complete = TextComplete();
+    engine::Gui::SetColor({kTextColor, std::min(age * kTitleFadeRate, 1.0f)});
+    if (complete) engine::Gui::Label(r_top, "SKARVERS", &OurStyles::LABELCJ(TitleSizeDone));
+    else engine::Gui::Label(r_top, "SPACE", &OurStyles::LABELCJ(TitleSize));
+    engine::Gui::SetColor({kTextColor, 1.0f});
+    engine::Gui::Label(r_main, s, &OurStyles::LABELULX(TextSize));
+    const configure& device = configure::Instance();
+    if (device.TV) CTRLR::GuiControllerButton({0.5f * MR::ScreenWidth(), 0.95f * MR::ScreenHeight()}, CTRLR::A);
+    if (complete && !device.TV) {
+        const bool keyboard = configure::IsRunningInEditor() || device.PC;
+        engine::Gui::Label(MR::FR(0.05f, 0.95f, 0.95f, 0.05f),
+                           keyboard ? "Press RETURN to continue..." : "Tap screen to continue...",
+                           &OurStyles::LABELCJ(TextSize));
+    }
+    engine::Gui::SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+}

@@ -1,0 +1,74 @@
+#include "menus/options.h"
+
+#include "audio/AUDIO.h"
+#include "game/AttractMode.h"
+#include "input/configure.h"
+#include "input/controls.h"
+#include "menus/Escape.h"
+#include "menus/SceneHelper.h"
+#include "menus/mainmenu.h"
+#include "menus/storeios.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "settings/ProductConfiguration.h"
+#include "settings/SETTINGS.h"
+
+#include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+
+namespace {
+
+enum Row { TitleRow = 0, AudioRow = 1, ControlsRow = 2, CreditsRow = 3, StoreRow = 4, GameModesRow = -2, PlayRow = -1 };
+
+}  // namespace
+
+void options::Start() {
+    GetObject()->AddComponent<Escape>();
+    GetObject()->AddComponent<AttractMode>();
+}
+
+bool options::ShowsControls() {
+    const configure& device = configure::Instance();
+    return !device.TV && !device.PC;
+}
+
+void options::DoAudio() {
+    SETTINGS::CycleSFXLevel();
+    AUDIO::PlayAccept();  // heard at the new level
+}
+
+void options::DoControls() {
+    AUDIO::PlayAccept();
+    controls::SetReturnDelegate(mainmenu::ActivateOptions);
+    SceneHelper::LoadScene(mainmenu::s_Controls);
+}
+
+void options::DoCredits() {
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(mainmenu::s_Credits);
+}
+
+void options::DoStore() {
+    AUDIO::PlayAccept();
+    storeios::returnToOptions = true;
+    SceneHelper::LoadScene(storeios::s_SceneName);
+}
+
+void options::DoGameModes() {
+    AUDIO::PlayAccept();
+    SceneHelper::LoadScene(mainmenu::s_Gameoptions());
+}
+
+void options::OnGui() {
+    using engine::Gui;
+    Gui::Label(MR::mr8(TitleRow), "OPTIONS", &OurStyles::LABELCJ(TitleFontSize));
+    if (Gui::Button(MR::mr8(AudioRow), s_AudioPrefix + SETTINGS::SFXLevel(), &OurStyles::Button4x1(ButtonFontSize)))
+        DoAudio();
+    if (ShowsControls() && Gui::Button(MR::mr8(ControlsRow), "CONTROLS", &OurStyles::Button4x1(ButtonFontSize)))
+        DoControls();
+    if (Gui::Button(MR::mr8(CreditsRow), "CREDITS", &OurStyles::Button4x1_LRG())) DoCredits();
+    if (ProductConfiguration::ShowStoreButton() && Gui::Button(MR::mr8(StoreRow), "STORE", &OurStyles::Button4x1_LRG()))
+        DoStore();
+    if (Gui::Button(MR::mr8(GameModesRow), "GAME MODES", &OurStyles::Button4x1_LRG())) DoGameModes();
+    mainmenu::GuiProcessPlayButtonSingle(MR::mr8(PlayRow));
+}

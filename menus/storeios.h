@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The store notice of iOS builds: every legacy purchase is now free.
+class storeios : public engine::Component {
+public:
+    static constexpr const char* s_SceneName = "storeios";
+    static constexpr const char* s_Notice =
+        "All legacy purchases are now completely free and applied automatically.";
+    static constexpr int HeadingFontSize = 16;
+    static constexpr int NoticeFontSize  = 10;
+
+    static bool returnToOptions;  // where leaving goes: the options screen, else the main menu
+
+    static void LeaveThisScene();
+
+    void Update() override;
+    void OnGui() override;
+
+    static void ResetForTests() { returnToOptions = false; }
+};

@@ -1,0 +1,141 @@
+#include "tests/menus/IntroMenuFixture.h"
+
+namespace {
+
+class MainMenuTest : public MenuFlowTest {
+protected:
+    void SetUp() override {
+        MenuFlowTest::SetUp();
+        LoadScene(mainmenu::s_Mainmenu_PRIVATE);
+    }
+    static bool QuitAsked() { return engine::Platform::Get().QuitRequested(); }
+};
+
+TEST_F(MainMenuTest, PlayGoesThroughTheStartSceneIntoTheGame) {
+    Press(engine::KeyCode::Return);
+    RunFrames(1);
+    EXPECT_EQ(Active(), mainmenu::s_Initgame);
+    RunFrames(1);
+    EXPECT_EQ(Active(), "playing_micro");
+}
+
+// Where each end of a press on the play button goes, by how long the button was held.
+TEST_F(MainMenuTest, AHoldBelowOneSecondPlaysAndFromOneSecondOpensModeSelection) {
+    struct Case { float held; std::string scene; };
+    for (const Case& c : {Case{0.99f, mainmenu::s_Initgame}, Case{1.0f, mainmenu::s_Gameoptions()},
+                          Case{1.5f, mainmenu::s_Gameoptions()}}) {
+        LoadScene(mainmenu::s_Mainmenu_PRIVATE);
+        mainmenu::PlayButtonHeldTimer = c.held;  // a press in progress, now released
+        RunFrames(1);
+        EXPECT_EQ(Active(), c.scene) << c.held;
+        EXPECT_EQ(mainmenu::PlayButtonHeldTimer, 0.0f);
+        RunFrames(1);  // the start scene's own load, before the next case
+    }
+}
+
+TEST_F(MainMenuTest, HoldingThePlayButtonPastASecondOpensModeSelection) {
+    HoldPointer(NextFrame(), NextFrame() + 64, PlayButtonCentre());
+    RunFrames(30);
+    EXPECT_NEAR(mainmenu::PlayButtonHeldTimer, 0.5f, 0.02f);
+    EXPECT_EQ(Active(), mainmenu::s_Mainmenu_PRIVATE) << "nothing happens while held";
+    RunFrames(40);
+    EXPECT_EQ(Active(), mainmenu::s_Gameoptions());
+}
+
+TEST_F(MainMenuTest, ATapOnThePlayButtonPlays) {
+    HoldPointer(NextFrame(), NextFrame() + 5, PlayButtonCentre());
+    RunFrames(6);
+    EXPECT_EQ(Active(), mainmenu::s_Mainmenu_PRIVATE);
+    RunFrames(1);  // released
+    EXPECT_EQ(Active(), mainmenu::s_Initgame);
+}
+
+TEST_F(MainMenuTest, DraggingOffThePlayButtonEndsThePressAtOnce) {
+    HoldPointer(NextFrame(), NextFrame() + 100, PlayButtonCentre());
+    RunFrames(10);
+    input_.SetMouse(NextFrame(), {5.0f, 5.0f});  // still pressed, off the button
+    RunFrames(1);
+    EXPECT_EQ(Active(), mainmenu::s_Initgame);
+}
+
+TEST_F(MainMenuTest, LeftAloneForTwentySecondsItReturnsToTheIntro) {
+    RunSeconds(mainmenu::IdleReturnSeconds - 0.5f);
+    EXPECT_EQ(Active(), mainmenu::s_Mainmenu_PRIVATE);
+    RunSeconds(1.0f);
+    EXPECT_EQ(Active(), mainmenu::s_FirstGameScene);
+}
+
+TEST_F(MainMenuTest, HoldingThePointerKeepsItButKeysDoNot) {
+    HoldPointer(NextFrame(), NextFrame() + 25 * 60, {5.0f, 0.5f * MR::ScreenHeight()});
+    RunSeconds(25.0f);
+    EXPECT_EQ(Active(), mainmenu::s_Mainmenu_PRIVATE) << "a held pointer resets the idle timer";
+    LoadScene(mainmenu::s_Mainmenu_PRIVATE);
+    for (int i = 0; i < 21; ++i) {
+        Press(engine::KeyCode::Space);
+        RunSeconds(1.0f);
+    }
+    EXPECT_EQ(Active(), mainmenu::s_FirstGameScene);
+}
+
+TEST_F(MainMenuTest, TheMenuKeysOpenTheirScreens) {
+    struct Case { engine::KeyCode key; std::string scene; };
+    for (const Case& c : {Case{engine::KeyCode::H, mainmenu::s_Highscores}, Case{engine::KeyCode::S, mainmenu::s_Statistics},
+                          Case{engine::KeyCode::O, mainmenu::s_Options_PRIVATE},
+                          Case{engine::KeyCode::M, mainmenu::s_Gameoptions()}}) {
+        LoadScene(mainmenu::s_Mainmenu_PRIVATE);
+        Press(c.key);
+        RunFrames(1);
+        EXPECT_EQ(Active(), c.scene);
+    }
+}
+
+TEST_F(MainMenuTest, EscapeQuitsTheApplicationFromHere) {
+    EXPECT_FALSE(QuitAsked());
+    Press(engine::KeyCode::Escape);
+    RunFrames(1);
+    EXPECT_TRUE(QuitAsked());
+}
+
+TEST_F(MainMenuTest, TheArcadeSummaryShowsBestAndLastWithThousandsSeparators) {
+    EXPECT_EQ(mainmenu::ArcadeSummaryText(), "") << "no best, no last";
+    STATE::score = 1234567;
+    EXPECT_EQ(mainmenu::ArcadeSummaryText(), "Last: 1,234,567\n");
+    HighScoreLocal::RecordThisScore(12345);
+    STATE::score = 999;
+    EXPECT_EQ(mainmenu::ArcadeSummaryText(), "Best: 12,345\nLast: 999\n");
+    for (const auto& [n, text] : std::vector<std::pair<int, std::string>>{{0, "0"}, {1000, "1,000"}, {-2500, "-2,500"}})
+        EXPECT_EQ(mainmenu::WithThousandsSeparators(n), text);
+}
+
+TEST_F(MainMenuTest, TappingTheEmptySummaryStillSwitchesTheMode) {
+    const ZunnViewMode before = SETTINGS::zunnViewMode();
+    const float side = 0.16f * MR::MINAXIS();
+    HoldPointer(NextFrame(), NextFrame() + 1, {0.98f * MR::ScreenWidth() - side, 0.02f * MR::ScreenHeight() + side / 2});
+    RunFrames(4);
+    EXPECT_NE(SETTINGS::zunnViewMode(), before);
+}
+
+TEST_F(MainMenuTest, MessagesComeFromTheOfflineFileInTheSharedLineFormat) {
+    RunFrames(1);
+    const auto parsed = mainmenu::ParseMessages("; a comment\nabc\ntwo|words\n");
+    EXPECT_EQ(parsed, std::vector<std::string>{"two\nwords"});
+    EXPECT_FALSE(world().FindComponent<mainmenu>()->motd.empty()) << "the shipped offline messages";
+}
+
+TEST_F(MainMenuTest, UnsetLinksOpenNothing) {
+    auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine::Platform::Get());
+    ASSERT_NE(headless, nullptr);
+    const engine::HeadlessPlatform& platform = *headless;
+    const engine::Rect row = MR::mr8(7);
+    HoldPointer(NextFrame(), NextFrame() + 1, {row.x + row.height / 2, row.center().y});
+    RunFrames(4);
+    world().FindComponent<mainmenu>()->LaunchOurWebsite();
+    RunSeconds(1.0f);
+    EXPECT_TRUE(platform.openedUrls().empty());
+    mainmenu::s_FacebookURL = "https://127.0.0.1/maker";
+    HoldPointer(NextFrame(), NextFrame() + 1, {row.x + row.height / 2, row.center().y});
+    RunFrames(4);
+    EXPECT_EQ(platform.openedUrls(), std::vector<std::string>{"https://127.0.0.1/maker"});
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "menus/OptionScreensFixture.h"
+
+#include "audio/AUDIO.h"
+#include "game/initgame.h"
+#include "input/controls.h"
+#include "menus/BuildDate.h"
+#include "menus/Escape.h"
+#include "menus/credits.h"
+#include "menus/options.h"
+#include "menus/storeios.h"
+#include "presentation/MR.h"
+#include "settings/SETTINGS.h"
+
+#include "engine/core/Object.h"
+
+#include <string>
+
+namespace {
+
+class OptionsScreensTest : public OptionScreensTest {
+protected:
+    void OpenOptions() {
+        LoadScene(options::s_SceneName);
+        RunFrames(1);
+        ASSERT_EQ(ActiveScene(), options::s_SceneName);
+    }
+};
+
+TEST_F(OptionsScreensTest, ButtonsLeadWhereTheFlowSays) {
+    struct Case { const char* platform; int row; std::string scene; };
+    const Case cases[] = {
+        {"pc", 3, credits::s_SceneName},
+        {"pc", -2, "gameoptions"},
+        {"touch", 2, controls::s_SceneName},
+        {"pc", 2, options::s_SceneName},    // desktops have no controls button
+        {"tv", 2, options::s_SceneName},    // nor do television devices
+        {"pc", 4, options::s_SceneName},    // the store is for iOS only
+        {"pc", -1, initgame::s_SceneName},  // a tap on the play button plays (last: the game goes on)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + " row " + std::to_string(c.row));
+        SetPlatform(c.platform);
+        OpenOptions();
+        Click(MR::mr8(c.row));
+        EXPECT_EQ(ActiveScene(), c.scene);
+    }
+}
+
+TEST_F(OptionsScreensTest, ControlsAreToldToReturnToTheOptions) {
+    SetPlatform("touch");
+    OpenOptions();
+    Click(MR::mr8(2));
+    ASSERT_EQ(ActiveScene(), controls::s_SceneName);
+    const auto leave = controls::returnDelegate();
+    ASSERT_TRUE(leave);
+    leave();
+    RunFrames(1);
+    EXPECT_EQ(ActiveScene(), options::s_SceneName);
+}
+
+TEST_F(OptionsScreensTest, AudioButtonCyclesAndIsSilentAtOff) {
+    SETTINGS::SetSFXValue(3);
+    OpenOptions();
+    Click(MR::mr8(1));
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF");
+    engine::AudioSource* accept = AUDIO::sounds().at("chirp1_minus15db").azz.Get();
+    ASSERT_NE(accept, nullptr);
+    EXPECT_FLOAT_EQ(accept->volume, 0.0f);
+    Click(MR::mr8(1));
+    EXPECT_EQ(SETTINGS::SFXLevel(), "LOW");
+    EXPECT_GT(accept->volume, 0.0f);
+}
+
+TEST_F(OptionsScreensTest, OptionsAndCreditsCarryTheBackButtonAndCreditsTheBuildStamp) {
+    OpenOptions();
+    EXPECT_NE(Find(options::s_SceneName)->GetComponent<Escape>(), nullptr);
+    Key(engine::KeyCode::Escape);
+    EXPECT_EQ(ActiveScene(), "mainmenu");
+
+    LoadScene(credits::s_SceneName);
+    RunFrames(1);
+    engine::Object* screen = Find(credits::s_SceneName);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->GetComponent<Escape>(), nullptr);
+    EXPECT_NE(screen->GetComponent<BuildDate>(), nullptr);
+    Key(engine::KeyCode::Escape);
+    EXPECT_EQ(ActiveScene(), options::s_SceneName) << "back from the credits is the options screen";
+}
+
+TEST_F(OptionsScreensTest, CreditLinesSitOnTheirGrid) {
+    const auto& lines = credits::Lines();
+    ASSERT_EQ(lines.size(), 8u);
+    const int grid[] = {0, 2, 4, 5, 7, 8, 9, 11};
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].n, grid[i]) << lines[i].text;
+    EXPECT_STREQ(lines.front().text, "Skarvers Credits");
+    EXPECT_FLOAT_EQ(credits::LR(5).y, MR::SR(0.0f, 0.305f, 1.0f, 0.07f).y);
+}
+
+TEST_F(OptionsScreensTest, StoreLeavesToWhereItWasOpenedFrom) {
+    struct Case { bool fromOptions; std::string scene; };
+    for (const Case& c : {Case{true, options::s_SceneName}, Case{false, "mainmenu"}}) {
+        storeios::returnToOptions = c.fromOptions;
+        LoadScene(storeios::s_SceneName);
+        RunFrames(1);
+        Click(MR::mr8(-1));
+        EXPECT_EQ(ActiveScene(), c.scene);
+    }
+}
+
+}  // namespace
