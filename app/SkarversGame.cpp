@@ -7,6 +7,7 @@
 #include "game/STATE.h"
 #include "input/RegisterInput.h"
 #include "menus/RegisterMenus.h"
+#include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/SETTINGS.h"
@@ -53,6 +54,7 @@ Game SkarversGame() {
         RegisterGame();
         RegisterMenus();
         RegisterOptionScreens();
+        RegisterScoreScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
         if (options.autopilot) {

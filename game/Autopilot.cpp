@@ -13,12 +13,16 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr float kDegrees = 57.29578f;
+constexpr const char* kNewGameScene = "initgame";
 
 // The key that leaves each between-games screen towards a new game.
 struct MenuKey {
@@ -83,18 +87,27 @@ void Autopilot::Update() {
 void Autopilot::KeepPlaying() {
     if (STATE::gamesOver != gamesOverSeen_) {
         gamesOverSeen_ = STATE::gamesOver;
-        if (sinceGameOver_ < 0.0f) sinceGameOver_ = 0.0f;  // a game over repeated meanwhile keeps the first time
+        if (sinceGameOver_ < 0.0f) {  // a game over repeated meanwhile keeps the first time
+            sinceGameOver_ = 0.0f;
+            gameStartsAtGameOver_ = GameStartsSoFar();
+        }
     }
     PressThroughMenus();
     if (sinceGameOver_ < 0.0f) return;
     sinceGameOver_ += engine::Time::UnscaledDeltaTime();
     if (sinceGameOver_ < kRestartDelay) return;
     sinceGameOver_ = -1.0f;
+    if (GameStartsSoFar() != gameStartsAtGameOver_) return;  // the menus already led into a new game
     // The high-score screen is left by key presses; with no high-score screen, or no way to press
     // keys, or a game over that stayed in the play scene, the next game is opened directly.
     if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores") ||
         !keyPresser_)
-        engine::SceneManager::LoadScene("initgame");
+        engine::SceneManager::LoadScene(kNewGameScene);
+}
+
+long Autopilot::GameStartsSoFar() {
+    const std::vector<std::string>& history = engine::SceneManager::History();
+    return static_cast<long>(std::count(history.begin(), history.end(), std::string(kNewGameScene)));
 }
 
 // A press that was lost (the screen had not taken input yet) is repeated after the same delay.

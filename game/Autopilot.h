@@ -44,6 +44,7 @@ private:
     void KeepPlaying();
     void PressThroughMenus();
     static const engine::KeyCode* KeyTowardsANewGame(const std::string& scene);
+    static long GameStartsSoFar();  // loads of the new-game scene
     static float TimeToContact(const glm::vec3& relPos, const glm::vec3& relVel, float reach);
     static float SignedAngle(float from, float to);
 
@@ -56,6 +57,7 @@ private:
     float relocateFor_  = 0.0f;
     std::string menuScene_;
     float onMenuFor_    = 0.0f;
+    long  gameStartsAtGameOver_ = 0;
 
     static std::function<void(engine::KeyCode)> keyPresser_;
 };

@@ -160,7 +160,8 @@ void highscores::Update() {
 
 void highscores::UpdateErase(float dt) {
     const float stripRight = EraseStripFraction * MR::W();
-    const bool held = std::any_of(mts.begin(), mts.end(), [stripRight](const MicroTouch& t) { return t.position.x < stripRight; });
+    const bool held = std::any_of(mts.begin(), mts.end(),
+                                  [stripRight](const MicroTouch& t) { return t.position.x < stripRight; });
     if (!held) {
         EraseProgress = 0.0f;
         EraseStatus = s_EraseHint;
@@ -194,7 +195,8 @@ void highscores::OnGui() {
     const float sh = MR::ScreenHeight();
     if (STATE::score > 0) {
         Gui::SetColor(kLastScoreColor);
-        Gui::Label({0.0f, 0.01f * sh, sw, 0.06f * sh}, s_LastScore + HUDForZunn::FormatScore(STATE::score), &OurStyles::LABELCJ(kFontSize));
+        Gui::Label({0.0f, 0.01f * sh, sw, 0.06f * sh}, s_LastScore + HUDForZunn::FormatScore(STATE::score),
+                   &OurStyles::LABELCJ(kFontSize));
     }
     engine::Rect title = BR1(0);
     title.x = 0.0f;
@@ -245,7 +247,8 @@ void highscores::GuiEraseStrip() const {
     using engine::Gui;
     if (EraseStatus.empty() || !HaveAnyHighScoresBeenRecorded()) return;
     const engine::Rect p = MR::SR(0.0f, 0.0f, 1.0f, 1.0f);
-    const engine::Rect c{kEraseStripCentre * p.width - 0.5f * p.height, p.y + 0.5f * p.height, p.height, kEraseStripWidth * p.width};
+    const engine::Rect c{kEraseStripCentre * p.width - 0.5f * p.height, p.y + 0.5f * p.height, p.height,
+                         kEraseStripWidth * p.width};
     Gui::RotateAroundPivot(-90.0f, c.center());
     if (EraseProgress > 0.0f) {
         const int depth = Gui::depth();

@@ -121,7 +121,8 @@ TEST_F(HighScoreScreenTest, ABeatenGlobalBestIsReportedOnceAndShownUntilTheServi
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_GT(lookups, 30);
     size_t reports = 0;
-    for (size_t at = log.find("RetroactivelyReported"); at != std::string::npos; at = log.find("RetroactivelyReported", at + 1)) ++reports;
+    const std::string mark = GlobalHighScoreEntry::s_Comment_RetroactivelyReported;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) ++reports;
     EXPECT_EQ(reports, 1u) << log;
     ASSERT_TRUE(highscores::DidBackReport);
     ASSERT_TRUE(highscores::ghse);
@@ -242,6 +243,13 @@ TEST_F(HighScoreScreenTest, TheAutopilotPressesItsWayFromTheScoresToTheMainMenuA
     EXPECT_EQ(presses[1].second, KeyCode::Return) << "the main menu's key to play";
     RunFrames(3);
     EXPECT_EQ(ActiveScene(), "playing_micro") << "a new game";
+    const auto starts = [] {
+        const std::vector<std::string>& h = engine::SceneManager::History();
+        return std::count(h.begin(), h.end(), std::string(mainmenu::s_Initgame));
+    };
+    const auto startsBefore = starts();
+    RunSeconds(Autopilot::kRestartDelay);
+    EXPECT_EQ(starts(), startsBefore) << "the game it pressed its way into is not restarted";
 }
 
 TEST_F(HighScoreScreenTest, WithoutAKeyPresserTheAutopilotOpensTheNextGameItself) {
@@ -250,7 +258,8 @@ TEST_F(HighScoreScreenTest, WithoutAKeyPresserTheAutopilotOpensTheNextGameItself
     STATE::GameOver();
     RunFrames(2);
     ASSERT_EQ(ActiveScene(), highscores::s_SceneName);
-    const int frames = FramesUntil([] { return ActiveScene() == "playing_micro"; }, static_cast<int>((Autopilot::kRestartDelay + 1.0f) * kFramesPerSecond));
+    const int limit = static_cast<int>((Autopilot::kRestartDelay + 1.0f) * kFramesPerSecond);
+    const int frames = FramesUntil([] { return ActiveScene() == "playing_micro"; }, limit);
     EXPECT_GT(frames, static_cast<int>(Autopilot::kRestartDelay * kFramesPerSecond) - 5);
 }
 
