@@ -11,4 +11,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/skarvers "$@"
 fi
 echo "No display found: the autopilot plays one minute headless."
-exec build/skarvers --headless --autopilot --seconds 60 --summary "$@"
+exec build/skarvers --headless --autopilot --start initgame --seconds 60 --summary "$@"

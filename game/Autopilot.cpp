@@ -30,6 +30,7 @@ struct MenuKey {
     engine::KeyCode key;
 };
 constexpr MenuKey kMenuKeys[] = {
+    {"intro2", engine::KeyCode::Return},       // completes the story, then leaves it
     {"highscores", engine::KeyCode::Return},   // to the main menu
     {"mainmenu", engine::KeyCode::Return},     // plays
     {"gameoptions", engine::KeyCode::Return},  // plays
