@@ -17,7 +17,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace app {
@@ -66,8 +65,6 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 
 // Asset folders: the build's own (fonts copied from the system) and the committed assets.
 void AddAssetRoots() {
-    for (const char* variable : {"SKARVERS_BUILD_ASSETS", "SKARVERS_SOURCE_ASSETS"})
-        if (const char* dir = std::getenv(variable)) engine::Resources::AddRoot(dir);
     engine::Resources::AddRoot(SKARVERS_BUILD_ASSETS);
     engine::Resources::AddRoot(SKARVERS_SOURCE_ASSETS);
     engine::Gui::SetDefaultFontFile(std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/DejaVuSans.ttf");

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -70,7 +71,7 @@ private:
 class DemoTitle : public engine::Component {
 public:
     void OnGui() override {
-        const float w = ScreenWidth();
+        const float w = static_cast<float>(engine::Platform::Get().ScreenWidth());
         engine::GuiStyle title;
         title.fontSize = static_cast<int>(w * 0.06f);
         title.alignment = engine::TextAnchor::MiddleCenter;
@@ -81,20 +82,7 @@ public:
         sub.normal.textColor = glm::vec4(0.7f, 1.0f, 1.0f, 1.0f);
         engine::Gui::Label({0.0f, w * 0.085f, w, w * 0.04f}, "engine demo: lit meshes, particles, lines, text", &sub);
     }
-
-private:
-    static float ScreenWidth();
 };
-
-}  // namespace
-}  // namespace app
-
-#include "engine/platform/Platform.h"
-
-namespace app {
-namespace {
-
-float DemoTitle::ScreenWidth() { return static_cast<float>(engine::Platform::Get().ScreenWidth()); }
 
 std::shared_ptr<engine::Mesh> RockMesh() {
     auto mesh = engine::Meshes::Icosphere(2);

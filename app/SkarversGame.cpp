@@ -21,24 +21,11 @@ namespace app {
 namespace {
 
 std::string CountersJson(const CounterSet& cs) {
-    struct Field { const char* name; const int* value; };
-    const Field ints[] = {
-        {CounterSet::s_PointsScored, &cs.points_scored},
-        {CounterSet::s_DestroyedSaucersSmall, &cs.destroyed_saucers_small},
-        {CounterSet::s_DestroyedSaucersLarge, &cs.destroyed_saucers_large},
-        {CounterSet::s_DestroyedAsteroidsSmall, &cs.destroyed_asteroids_small},
-        {CounterSet::s_DestroyedAsteroidsMedium, &cs.destroyed_asteroids_medium},
-        {CounterSet::s_DestroyedAsteroidsLarge, &cs.destroyed_asteroids_large},
-        {CounterSet::s_ShotsFired, &cs.shots_fired},
-        {CounterSet::s_ShotsHit, &cs.shots_hit},
-        {CounterSet::s_WavesCompleted, &cs.waves_completed},
-        {CounterSet::s_PowerupsCollected, &cs.powerups_collected},
-        {CounterSet::s_GamesCompleted, &cs.games_completed},
-        {CounterSet::s_PhazeUseCount, &cs.phaze_use_count},
-    };
     JsonLine json;
-    for (const Field& f : ints) json.Add(f.name, static_cast<long>(*f.value));
-    json.Add(CounterSet::s_TimePlayed, static_cast<double>(cs.time_played));
+    cs.ForEachCounter([&json](const char* key, double value) {
+        if (key == std::string(CounterSet::s_TimePlayed)) json.Add(key, value);
+        else json.Add(key, static_cast<long>(value));
+    });
     return json.str();
 }
 

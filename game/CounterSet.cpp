@@ -50,6 +50,11 @@ void CounterSet::Write(const std::string& prefix) const {
     Prefs::SetFloat(prefix + s_TimePlayed, time_played);
 }
 
+void CounterSet::ForEachCounter(const std::function<void(const char* key, double value)>& visit) const {
+    for (const IntCounter& c : kIntCounters) visit(c.key, this->*c.field);
+    visit(s_TimePlayed, time_played);
+}
+
 void CounterSet::Add(const CounterSet& other) {
     for (const IntCounter& c : kIntCounters) this->*c.field = SaturatingSum(this->*c.field, other.*c.field);
     time_played += other.time_played;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Thirteen play counters. One set counts this game (memory only), another all time (persisted under
@@ -26,6 +27,8 @@ public:
     void Read(const std::string& prefix);   // an absent key reads as 0
     void Write(const std::string& prefix) const;
     void Add(const CounterSet& other);
+    // Every counter with its key name, in the order above (reports, run summaries).
+    void ForEachCounter(const std::function<void(const char* key, double value)>& visit) const;
 
     static constexpr const char* s_prefix_alltime = "CounterSet_AllTime_";
 

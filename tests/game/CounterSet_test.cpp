@@ -2,7 +2,10 @@
 #include "fixture/EngineFixture.h"
 #include "game/CounterSet.h"
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 using engine::Prefs;
 
@@ -88,6 +91,26 @@ TEST_F(CounterSetTest, AddSumsCounterByCounter) {
     expected.phaze_use_count += 12;
     expected.time_played += 13.5f;
     ExpectSame(sum, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CounterSetVisitTest, EveryCounterIsVisitedOnceWithItsKeyAndValue) {
+    CounterSet cs;
+    cs.shots_hit = 7;
+    cs.phaze_use_count = 2;
+    cs.time_played = 12.5f;
+    std::vector<std::pair<std::string, double>> seen;
+    cs.ForEachCounter([&seen](const char* key, double value) { seen.emplace_back(key, value); });
+    ASSERT_EQ(seen.size(), 13u);
+    EXPECT_EQ(seen.front().first, CounterSet::s_PointsScored);
+    EXPECT_EQ(seen.back(), (std::pair<std::string, double>{CounterSet::s_TimePlayed, 12.5}));
+    std::map<std::string, double> byKey(seen.begin(), seen.end());
+    EXPECT_EQ(byKey.size(), 13u) << "no key twice";
+    EXPECT_EQ(byKey[CounterSet::s_ShotsHit], 7.0);
+    EXPECT_EQ(byKey[CounterSet::s_PhazeUseCount], 2.0);
 }
 
 }  // namespace
