@@ -1,5 +1,9 @@
 #include "app/Options.h"
 
+#ifndef SKARVERS_NO_GAME
+#include "online/ServiceSettings.h"
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +57,24 @@ bool ParseSeed(const char* text, uint64_t& out) {
     return true;
 }
 
+bool IsServiceOption(const std::string& arg) {
+    for (const char* name : {"--score-service", "--telemetry-service", "--motd-base", "--link-url", "--package-id", "--dev"})
+        if (arg == name) return true;
+    return false;
+}
+
+bool CheckServiceSetting(const std::string& name, const std::string& value, std::string& error) {
+#ifdef SKARVERS_NO_GAME
+    (void)name;
+    (void)value;
+    (void)error;
+    return true;
+#else
+    ServiceSettings check;
+    return check.Set(name, value, error);
+#endif
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -72,6 +94,16 @@ std::string Usage() {
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (needs a window)\n"
            "  --summary           print a one-line JSON summary of the run at exit\n"
+           "online services (all unset by default: the game stays offline; also settable in\n"
+           "services.cfg in the data folder, one 'name = value' line each, e.g. score-service = URL):\n"
+           "  --score-service URL      base address of the global score service (https)\n"
+           "  --telemetry-service URL  address of the event-logging service (https)\n"
+           "  --motd-base URL          web folder of the message-of-the-day files (https)\n"
+           "  --link-url KIND=URL      a link of the menus; KIND: facebook, twitter, website,\n"
+           "                           website-secure, ios-store, google-play (repeatable)\n"
+           "  --package-id ID          the package identifier sent with every post\n"
+           "  --dev                    development run: nothing is posted; fetches are logged\n"
+           "                           (plain http is accepted for loopback addresses only)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -144,6 +176,19 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--data-dir") {
             if (!value || !*value) return needs("a folder");
             o.dataDir = value;
+            ++i;
+        } else if (IsServiceOption(arg)) {
+            const std::string name = arg.substr(2);
+            if (name == "dev") {
+                o.services.emplace_back(name, "true");
+                continue;
+            }
+            if (!value || !*value) return needs(name == "link-url" ? "KIND=URL" : name == "package-id" ? "an id" : "a URL");
+            if (!CheckServiceSetting(name, value, error)) {
+                error = "bad value for " + arg + ": " + error;
+                return false;
+            }
+            o.services.emplace_back(name, value);
             ++i;
         } else {
             error = "unknown option '" + arg + "'";

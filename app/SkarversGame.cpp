@@ -9,16 +9,34 @@
 #include "menus/RegisterMenus.h"
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
+#include "online/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+
+#include <cstdio>
 
 namespace app {
 
 namespace {
+
+// The settings file of the data folder first, then the command line's settings over it.
+void ApplyServiceSettings(const Options& options) {
+    ServiceSettings settings;
+    std::vector<std::string> problems;
+    if (!engine::Platform::DataDir().empty())
+        settings.ReadFile(engine::Platform::DataDir() + "/" + ServiceSettings::s_FileName, problems);
+    for (const auto& [name, value] : options.services) {
+        std::string error;
+        if (!settings.Set(name, value, error)) problems.push_back("--" + name + ": " + error);
+    }
+    for (const std::string& problem : problems) std::fprintf(stderr, "skarvers: %s (ignored)\n", problem.c_str());
+    settings.Apply();
+}
 
 std::string CountersJson(const CounterSet& cs) {
     JsonLine json;
@@ -35,6 +53,7 @@ Game SkarversGame() {
     Game game;
     game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
+        ApplyServiceSettings(options);
         RegisterModels();
         RegisterPresentationAssets();
         RegisterInputScenes();

@@ -1,18 +1,104 @@
 #include "highscores/GlobalHighScoreTable.h"
 
-#include <cstdio>
+#include "online/AppEventHelper.h"
+#include "online/OnlineServices.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/net/EscapeURL.h"
+#include "engine/net/WaitForRequest.h"
+#include "engine/net/WebForm.h"
+#include "engine/net/WebRequest.h"
+#include "engine/routine/Routine.h"
+
+#include <algorithm>
 
 std::string GlobalHighScoreTable::BASEURL;
+engine::Ref<GlobalHighScoreTable> GlobalHighScoreTable::_ghst;
+std::unique_ptr<std::map<std::string, std::optional<GlobalHighScoreEntry>>> GlobalHighScoreTable::_Bests;
+
+namespace {
+
+engine::Routine PostRoutine(std::string url, engine::WebForm form, GlobalHighScoreEntry entry) {
+    auto request = engine::WebRequest::Post(url, form);
+    co_await engine::WaitFor(request);
+    GlobalHighScoreTable::DumpCachedEntryFor(entry);
+}
+
+engine::Routine FetchRoutine(std::string url, std::string modeID, GlobalHighScoreTable::Callback callback) {
+    auto request = engine::WebRequest::Get(url);
+    co_await engine::WaitFor(request);
+    if (request->error().empty()) OnlineServices::DevLog("WWW Ok!: " + request->text());
+    else OnlineServices::DevLog("WWW Error: " + request->error());
+    if (request->error().empty() && callback) callback(GlobalHighScoreEntry::FromWire(modeID, request->text()));
+}
+
+}  // namespace
+
+std::string GlobalHighScoreTable::MakeGameID(const std::string& gameKey) {
+    std::string id = AppEventHelper::GetAppID() + "-" + gameKey;
+    std::replace(id.begin(), id.end(), ' ', '_');
+    return id;
+}
 
 void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& entry) {
     if (entry.Score <= 0) return;
-    if (BASEURL.empty()) {
-        std::fprintf(stderr, "%s%s\n", s_NotConfigured, entry.GetWireRepresentation().c_str());
+    const std::string wire = entry.GetWireRepresentation();
+    if (!IsOnline()) {
+        OnlineServices::DevLog(s_NotConfigured + wire);
         return;
     }
-    // Posting to a configured service is the online client's work; until it lands, nothing is sent.
-    std::fprintf(stderr, "GlobalHighScoreTable.ReportScore(): posting is not available in this build; not sent: %s\n",
-                 entry.GetWireRepresentation().c_str());
+    engine::WebForm form = AppEventHelper::MakeForm(MakeGameID(entry.ModeID), wire);
+    if (OnlineServices::DevelopmentRun) {
+        OnlineServices::DevLog("GlobalHighScoreTable.ReportScore(): development run, not sent: " + wire);
+        return;
+    }
+    ghst()->StartRoutine(PostRoutine(BASEURL + s_PostPath, std::move(form), entry));
 }
 
-void GlobalHighScoreTable::ResetForTests() { BASEURL.clear(); }
+void GlobalHighScoreTable::RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback) {
+    if (!IsOnline()) return;
+    const std::string url = BASEURL + s_BestPath + engine::EscapeURL(MakeGameID(entry.ModeID));
+    ghst()->StartRoutine(FetchRoutine(url, entry.ModeID, std::move(callback)));
+}
+
+void GlobalHighScoreTable::SimpleUpdateGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback) {
+    RetrieveGlobalHighScore(entry, [callback = std::move(callback)](const GlobalHighScoreEntry& best) {
+        if (callback) callback(best);
+    });
+}
+
+std::optional<GlobalHighScoreEntry> GlobalHighScoreTable::GetGlobalHighScore(const GlobalHighScoreEntry& entry) {
+    if (!IsOnline()) return std::nullopt;
+    const std::string id = MakeGameID(entry.ModeID);
+    auto& bests = Bests();
+    if (bests.find(id) == bests.end()) {
+        bests.emplace(id, std::nullopt);
+        SimpleUpdateGlobalHighScore(entry, [id](const GlobalHighScoreEntry& best) { Bests()[id] = best; });
+    }
+    return bests[id];
+}
+
+void GlobalHighScoreTable::DumpCachedEntryFor(const GlobalHighScoreEntry& entry) { Bests().erase(MakeGameID(entry.ModeID)); }
+
+std::string GlobalHighScoreTable::GetAllScoresURL() { return BASEURL + s_AllPath; }
+
+std::map<std::string, std::optional<GlobalHighScoreEntry>>& GlobalHighScoreTable::Bests() {
+    if (!_Bests) _Bests = std::make_unique<std::map<std::string, std::optional<GlobalHighScoreEntry>>>();
+    return *_Bests;
+}
+
+GlobalHighScoreTable* GlobalHighScoreTable::ghst() {
+    if (!_ghst) {
+        engine::Object* object = engine::CreateObject(s_ObjectName);
+        engine::MarkSurviveSceneLoad(object);
+        _ghst = object->AddComponent<GlobalHighScoreTable>();
+    }
+    return _ghst.Get();
+}
+
+void GlobalHighScoreTable::ResetForTests() {
+    BASEURL.clear();
+    _ghst = {};
+    _Bests.reset();
+}

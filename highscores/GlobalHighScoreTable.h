@@ -2,19 +2,53 @@
 
 #include "highscores/GlobalHighScoreEntry.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
-// The client of the global score service. The service's base address is a setting, empty until one
-// is configured; with no address nothing is sent.
-class GlobalHighScoreTable {
+// The client of the global score service: posts finished games and fetches the best record per game
+// mode, caching it for the process. Its routines run on one persistent object, so they carry on
+// across scene loads. With no service address set it is offline: nothing is sent or fetched.
+class GlobalHighScoreTable : public engine::Component {
 public:
-    static std::string BASEURL;  // "https://.../", the paths are appended
+    using Callback = std::function<void(const GlobalHighScoreEntry&)>;
 
-    // Posts a finished game's record; a score of 0 or less is never posted.
+    static std::string BASEURL;  // "https://.../" (ends in '/'); "" = offline
+
+    static constexpr const char* s_ObjectName = "GlobalHighScoreTable";
+    static constexpr const char* s_PostPath   = "logscore";
+    static constexpr const char* s_BestPath   = "getbestx?gameid=";
+    static constexpr const char* s_AllPath    = "getallum";
+
+    // The package's application id, '-' and the key, with every space made '_'.
+    static std::string MakeGameID(const std::string& gameKey);
+    // Posts the record; a score of 0 or less is never posted. When the post completes, whatever its
+    // outcome, the mode's cached best is dropped so the next ask fetches it anew.
     static void ReportScore(const GlobalHighScoreEntry& entry);
+    // Fetches the best record of the entry's mode; the callback runs on success only.
+    static void RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback);
+    static void SimpleUpdateGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback);
+    // The cached best of the entry's mode, or none while it is being fetched, after a failed fetch
+    // and when offline. The first ask for a mode starts its one fetch.
+    static std::optional<GlobalHighScoreEntry> GetGlobalHighScore(const GlobalHighScoreEntry& entry);
+    static void DumpCachedEntryFor(const GlobalHighScoreEntry& entry);
+    static std::string GetAllScoresURL();
 
+    static std::map<std::string, std::optional<GlobalHighScoreEntry>>& Bests();
+    static GlobalHighScoreTable* ghst();  // the client object, made on first use (and again if removed)
+
+    static bool IsOnline() { return !BASEURL.empty(); }
     static void ResetForTests();
 
     static constexpr const char* s_NotConfigured =
         "GlobalHighScoreTable.ReportScore(): no score service address is set; not sent: ";
+
+private:
+    static engine::Ref<GlobalHighScoreTable> _ghst;
+    static std::unique_ptr<std::map<std::string, std::optional<GlobalHighScoreEntry>>> _Bests;
 };

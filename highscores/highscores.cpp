@@ -97,7 +97,8 @@ void highscores::UpdateCheckGlobalHighScoreTable() {
     const std::string prefix = HighScoreLocal::PrefixToUse();
     GlobalHighScoreEntry query;
     query.ModeID = prefix;
-    std::optional<GlobalHighScoreEntry> best = globalBestLookup_ ? globalBestLookup_(query) : std::nullopt;
+    std::optional<GlobalHighScoreEntry> best =
+        globalBestLookup_ ? globalBestLookup_(query) : GlobalHighScoreTable::GetGlobalHighScore(query);
     // The reported record stands until the service knows of a score at least as high: until then the
     // lookup still holds the beaten best (or nothing while it fetches anew).
     const bool reportStands = DidBackReport && ghse && ghse->Comment == GlobalHighScoreEntry::s_Comment_RetroactivelyReported &&

@@ -63,8 +63,8 @@ public:
     // As many lines as fit above the second-last menu row, at most MaxScoreLines.
     static std::vector<ScoreLine> ScoreLines();
 
-    // Where the global best of a mode comes from: the score service's cached best for the record's mode,
-    // or none. Settable so the app (and tests) can supply the service's cache.
+    // Where the global best of a mode comes from: by default the score service's cached best for the
+    // record's mode (none while offline). Settable so tests can supply their own.
     using GlobalBestLookup = std::function<std::optional<GlobalHighScoreEntry>(const GlobalHighScoreEntry&)>;
     static void SetGlobalBestLookup(GlobalBestLookup lookup);
 

@@ -11,6 +11,7 @@
 #include "menus/LAZY.h"
 #include "menus/SceneHelper.h"
 #include "menus/mainmenu_tv.h"
+#include "online/ButtonOpenURL.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
@@ -30,11 +31,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 std::string mainmenu::s_FacebookURL;
 std::string mainmenu::s_TwitterURL;
-std::string mainmenu::s_OtherGamesURL;
 float mainmenu::PlayButtonHeldTimer = 0.0f;
 std::shared_ptr<engine::Texture> mainmenu::_t2d_facebook;
 std::shared_ptr<engine::Texture> mainmenu::_t2d_twitter;
@@ -47,7 +46,6 @@ using engine::Rect;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kHoldBar{0.3f, 0.7f, 0.7f, 0.7f};
 constexpr glm::vec4 kHoldBarFull{0.0f, 1.0f, 1.0f, 0.7f};
 constexpr glm::vec4 kHoldHint{0.9f, 0.9f, 0.4f, 1.0f};
@@ -58,14 +56,11 @@ constexpr int   kPlaySize        = 28;
 constexpr int   kModeSize        = 12;
 constexpr int   kHoldHintSize    = 8;
 constexpr int   kOtherGamesSize  = 12;
-constexpr int   kMessageSize     = 12;
 constexpr int   kSummarySize     = 16;
 constexpr float kPlayTextShare   = 0.6f;   // of the play button, left of the mode description
 constexpr float kHoldHintDrop    = 0.32f;  // of the play button's height
 constexpr float kSummaryOfAxis   = 0.16f;
-constexpr float kShadowOfWidth   = 0.002f;
 constexpr float kSalvagePhaseSeconds = 3.0f;
-constexpr size_t kShortestMessage = 4;
 
 const engine::GuiStyle& EmptyStyle() {
     static const engine::GuiStyle style;
@@ -85,15 +80,10 @@ engine::Routine LaunchOurWebsiteRoutine() {
     SlidingMessage::Reset();
     co_await engine::WaitSeconds(mainmenu::WebsiteDelay);
     // Without a configured address nothing opens, and no visit is counted.
-    if (mainmenu::s_OtherGamesURL.empty()) co_return;
-    engine::Platform::Get().OpenURL(mainmenu::s_OtherGamesURL);
+    const std::string url = ButtonOpenURL::GetPlatformURL();
+    if (url.empty()) co_return;
+    engine::Platform::Get().OpenURL(url);
     if (auto visits = VPM::Counters::TimesToMarket()) visits->SetiValue(visits->iValue() + 1);
-}
-
-float MessageBrightness(float a) {
-    if (a < mainmenu::MessageFadeSeconds) return a / mainmenu::MessageFadeSeconds;
-    if (a <= mainmenu::MessageSeconds - mainmenu::MessageFadeSeconds) return 1.0f;
-    return (mainmenu::MessageSeconds - a) / mainmenu::MessageFadeSeconds;
 }
 
 Rect Moved(Rect r, float dx, float dy) {
@@ -155,19 +145,6 @@ bool mainmenu::PrimaryPointerWentDown() {
 
 // ---- texts ----
 
-std::vector<std::string> mainmenu::ParseMessages(const std::string& text) {
-    std::vector<std::string> messages;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() < kShortestMessage || line.front() == ';') continue;
-        std::replace(line.begin(), line.end(), '|', '\n');
-        messages.push_back(line);
-    }
-    return messages;
-}
-
 std::string mainmenu::WithThousandsSeparators(int n) {
     const std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
     std::string out;
@@ -190,7 +167,6 @@ void mainmenu::ResetForTests() {
     PlayButtonHeldTimer = 0.0f;
     s_FacebookURL.clear();
     s_TwitterURL.clear();
-    s_OtherGamesURL.clear();
     _t2d_facebook.reset();
     _t2d_twitter.reset();
 }
@@ -198,7 +174,7 @@ void mainmenu::ResetForTests() {
 // ---- the screen ----
 
 void mainmenu::Start() {
-    if (auto offline = engine::Resources::Load<engine::TextAsset>(s_MOTDOffline)) motd = ParseMessages(offline->text);
+    motd = GetObject()->AddComponent<MOTDStrings>();
     engine::Time::SetTimeScale(1.0f);
     AUDIO::Purge();
     GetObject()->AddComponent<AttractMode>();
@@ -237,7 +213,7 @@ void mainmenu::OnGui() {
         Rect row = MR::mr8(3);
         row.x     = 0.1f * MR::ScreenWidth();
         row.width = 0.8f * MR::ScreenWidth();
-        GuiMessageOfTheDay(row);
+        if (motd) motd->GuiManual(engine::Time::TimeSinceStart(), row);
     }
     GuiMenuButtons();
     GuiShowSocialLinks(MR::mr8(7));
@@ -263,24 +239,6 @@ void mainmenu::GuiMenuButtons() {
         AUDIO::PlayAccept();
         ActivateOptions();
     }
-}
-
-void mainmenu::GuiMessageOfTheDay(const Rect& r0) const {
-    if (!motd.empty()) {
-        const double time = engine::Time::TimeSinceStart();
-        const size_t which = static_cast<size_t>(std::floor(time / MessageSeconds)) % motd.size();
-        const float brightness = MessageBrightness(static_cast<float>(std::fmod(time, static_cast<double>(MessageSeconds))));
-        const std::string& message = motd[which];
-        const float d = kShadowOfWidth * MR::ScreenWidth();
-        const engine::GuiStyle& style = OurStyles::CENTERWRAP(kMessageSize);
-        Gui::SetColor(kBlack);
-        for (const glm::vec2 offset : {glm::vec2(0, 0), glm::vec2(2 * d, 0), glm::vec2(0, 2 * d), glm::vec2(2 * d, 2 * d)})
-            Gui::Label(Moved(r0, offset.x, offset.y), message, &style);
-        Gui::SetColor({brightness, brightness, brightness, 1.0f});
-        Gui::Label(Moved(r0, d, d), message, &style);
-    }
-    Gui::SetColor(kWhite);
-    Gui::SetMatrix(glm::mat3(1.0f));
 }
 
 void mainmenu::GuiShowSocialLinks(const Rect& r) {

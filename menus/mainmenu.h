@@ -1,6 +1,9 @@
 #pragma once
 
+#include "online/MOTDStrings.h"
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/gui/Rect.h"
 
 #include <glm/vec2.hpp>
@@ -32,25 +35,22 @@ public:
     static constexpr const char* s_VrimLogo     = "Textures/vrimlogo/vrim_trimmed";
     static constexpr const char* s_Facebook     = "Textures/uibuttons/facebook_256";
     static constexpr const char* s_Twitter      = "Textures/uibuttons/twitter_256";
-    static constexpr const char* s_MOTDOffline  = "Text/MOTDOffline";
 
     static constexpr float PlayButtonHeldRequired = 1.0f;   // seconds of holding that open mode selection
     static constexpr float IdleReturnSeconds      = 20.0f;  // without a pointer press, back to the intro
     static constexpr float WebsiteDelay           = 0.5f;
-    static constexpr float MessageSeconds         = 5.0f;   // each message of the day stays this long
-    static constexpr float MessageFadeSeconds     = 0.4f;
 
-    // The maker's pages. Settings of the product: empty until configured, and an empty one opens nothing.
+    // The maker's social pages. Settings of the product: empty until configured, and an empty one opens
+    // nothing. The other-games corner opens ButtonOpenURL::GetPlatformURL().
     static std::string s_FacebookURL;
     static std::string s_TwitterURL;
-    static std::string s_OtherGamesURL;
 
     // How long the play button has been held; shared by every screen that shows it.
     static float PlayButtonHeldTimer;
 
     float dwellTimer = 0.0f;  // since the last pointer press
     std::shared_ptr<engine::Texture> _t2d_vrimlogo;
-    std::vector<std::string> motd;  // the messages shown in row 3
+    engine::Ref<MOTDStrings> motd;  // the message of the day in row 3
 
     // Every return to the main menu goes through here; television devices get their own menu.
     static void ActivateMainMenu();
@@ -68,8 +68,6 @@ public:
     static std::optional<glm::vec2> PrimaryPointer();
     static bool PrimaryPointerWentDown();
 
-    // Message lines: one message per line longer than 3 characters not starting with ';', '|' breaks it.
-    static std::vector<std::string> ParseMessages(const std::string& text);
     // The best and last scores of the arcade corner; empty when both are 0.
     static std::string ArcadeSummaryText();
     static std::string WithThousandsSeparators(int n);
@@ -83,7 +81,6 @@ public:
 private:
     static void GuiPlayButtonFace(const engine::Rect& r);
     void GuiOtherGames();
-    void GuiMessageOfTheDay(const engine::Rect& r) const;
     void GuiMenuButtons();
     static void GuiShowSocialLinks(const engine::Rect& r);
     void GuiArcadeMode() const;

@@ -2,16 +2,43 @@
 
 #include <string>
 
-// The game's telemetry events. Events go to the event-logging service whose address is a setting;
-// with no address set (as in this build) nothing is sent and the calls return at once.
+namespace engine {
+class WebForm;
+}
+
+// Composes the game's telemetry events and the identifying fields that every post to the game's
+// web services carries. Sending goes through AppEventLogger; with no service address set nothing
+// is sent.
 class AppEventHelper {
 public:
-    static std::string EventServiceAddress;  // "" = no service: nothing is sent
+    static constexpr const char* s_DefaultPackageIdentifier = "org.skarvers.arcade";
+    static std::string           s_PackageIdentifier;  // a setting of the build
 
-    static void ApplicationLaunched();
+    static std::string GetGameID();  // "zunntv" on television devices, else "zunn"
+    static std::string GetAppID();   // the package identifier, with "tv" appended on television devices
+    // "{platform}({width}x{height}x{dpi})", worked out anew for each post.
+    static std::string PlatformDescriptor();
+
+    // The fields of every post, in order: gameid, platform, builddate, userid, appevent.
+    static engine::WebForm MakeForm(const std::string& gameID, const std::string& appEvent);
+
     static void LogEventSimple(const std::string& eventText);
-    static void HighScoresErasedAllLocalScores(const std::string& tablePrefix, int bestScore);
+    static void ApplicationLaunched();  // the launch event, then the device event
+    static void ReportDeviceSpecifications();
+    static void HighScoresErasedAllLocalScores(const std::string& board, int topScore);
 
-    static bool IsConfigured() { return !EventServiceAddress.empty(); }
-    static void ResetForTests() { EventServiceAddress.clear(); }
+    static std::string LaunchText();
+    static std::string DeviceSpecificationsText();
+
+    // Values that event payloads and score records are built from.
+    static int         GetScore();
+    static int         GetWave();
+    static int         GetPlayTime();  // this game's play time in whole seconds
+    static int         GetPowerupsThisGame();
+    static int         GetPowerupsHighwater();
+    static bool        GetAutofire();
+    static std::string GetMovementControlType();
+    static std::string Sanitize(const std::string& s) { return s; }
+
+    static void ResetForTests();
 };

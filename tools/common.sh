@@ -6,7 +6,8 @@ SKARVERS_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libglm-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core libgles-dev libegl-dev xvfb xauth
+  fonts-dejavu-core fonts-play libgles-dev libegl-dev xvfb xauth
+  python3 espeak-ng sox librsvg2-bin
 )
 
 skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

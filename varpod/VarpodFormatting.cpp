@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -130,11 +131,19 @@ bool VarpodFormatting::TryParseDouble(const std::string& text, double& value) {
     return ParseReal(text, value, [](const char* b, char** e) { return std::strtod(b, e); });
 }
 
+// The fewest significant digits that read back as the same float, written like the usual default
+// text of a float: plain digits ("60", "0.25") unless the exponent is below -5 or 15 and above.
 std::string VarpodFormatting::FloatToShortestString(float f) {
-    char buffer[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(f));
-        if (std::strtof(buffer, nullptr) == f || std::isnan(f)) break;
+    char buffer[64];
+    int  digits = 1;
+    for (; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buffer, nullptr) == f || !std::isfinite(f)) break;
+    }
+    const double magnitude = std::fabs(static_cast<double>(f));
+    if (std::isfinite(f) && magnitude != 0.0 && magnitude >= 1e-5 && magnitude < 1e15 && std::strchr(buffer, 'e')) {
+        const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(f));
     }
     return buffer;
 }

@@ -240,6 +240,15 @@ void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* p
     s.transfers.push_back(std::move(t));
 }
 
+std::string Net::CheckAddress(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr) return kNoCurl;
+    bool        loopback = false;
+    const char* refusal  = CheckUrl(parsed, url, loopback);
+    curl_url_cleanup(parsed);
+    return refusal != nullptr ? refusal : "";
+}
+
 void Net::Update() {
     State& s = GetState();
     const std::vector<Refusal> refused = std::move(s.refused);

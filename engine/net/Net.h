@@ -23,6 +23,10 @@ public:
     static void SetMaxResponseBytes(size_t n);  // default 1 MiB; a larger body fails with "response too large"
     static void SetUserAgent(const std::string& userAgent);  // default "Skarvers"
 
+    // "" when a request to `url` would be allowed to go out, else the reason it would be refused
+    // (not http/https, unreadable, plain http to a host that is not loopback).
+    static std::string CheckAddress(const std::string& url);
+
     static void Shutdown();  // aborts every request and releases curl; the next request starts it again
 
 private:

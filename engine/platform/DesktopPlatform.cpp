@@ -113,4 +113,10 @@ std::string DesktopPlatform::OperatingSystem() const {
     return std::string(system.sysname) + " " + system.release;
 }
 
+std::string DesktopPlatform::DeviceName() const {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+}
+
 }  // namespace engine

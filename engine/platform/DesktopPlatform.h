@@ -19,6 +19,8 @@ public:
     bool        OpenURL(const std::string& url) override;
     std::string DeviceModel() const override;
     std::string OperatingSystem() const override;
+    std::string DeviceName() const override;  // the host name
+    std::string DeviceType() const override { return "Desktop"; }
 };
 
 }  // namespace engine

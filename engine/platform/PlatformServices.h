@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// PlatformName() of the ports that have platform-specific services (stores, message files).
+namespace platform_names {
+inline constexpr const char* iOS     = "iOS";
+inline constexpr const char* Android = "Android";
+}  // namespace platform_names
+
 // Application and device services: what the game asks of the machine it runs on.
 class PlatformServices {
 public:
@@ -26,6 +32,14 @@ public:
     virtual std::string DeviceModel() const            = 0;
     virtual std::string OperatingSystem() const        = 0;
     virtual std::string GraphicsDeviceName() const     = 0;
+
+    // More device facts, for telemetry only: "" (or a negative number) when the platform cannot tell.
+    virtual std::string DeviceName() const { return ""; }
+    virtual std::string DeviceType() const { return ""; }  // "Desktop", "Handheld", ...
+    virtual int         GraphicsDeviceID() const { return -1; }
+    virtual std::string GraphicsDeviceType() const { return ""; }  // the graphics interface: "OpenGLES3", ...
+    virtual std::string GraphicsDeviceVendor() const { return ""; }
+    virtual int         GraphicsMemorySize() const { return -1; }  // MiB
 };
 
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     float ScreenDpi() const override;  // of the window's display; fallbackDpi when it does not say
     bool  HasFocus() const override;   // input focus; false once the window is gone
 
+    std::string GraphicsDeviceType() const override { return graphics_.gles ? "OpenGLES3" : "OpenGLCore"; }
+    std::string GraphicsDeviceVendor() const override { return graphics_.vendor; }
+
     DeviceDescription Describe() const;
 
 private:

@@ -41,6 +41,20 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.screenshot, "shot.png");
 }
 
+TEST(OptionsTest, ServiceOptionsKeepTheirOrderAndAreChecked) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--score-service", "https://scores.example/", "--dev", "--link-url", "website=https://www.example/",
+                       "--telemetry-service", "http://127.0.0.1:9/", "--motd-base", "https://news.example/motd/"},
+                      o, error))
+        << error;
+    using P = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.services, (std::vector<P>{{"score-service", "https://scores.example/"}, {"dev", "true"},
+                                          {"link-url", "website=https://www.example/"},
+                                          {"telemetry-service", "http://127.0.0.1:9/"},
+                                          {"motd-base", "https://news.example/motd/"}}));
+}
+
 TEST(OptionsTest, BadInputNamesTheOption) {
     struct Case { std::vector<const char*> args; const char* mentions; };
     const std::vector<Case> cases = {
@@ -58,6 +72,9 @@ TEST(OptionsTest, BadInputNamesTheOption) {
         {{"--window", "10x10"}, "--window"},
         {{"--window", "800x600x2"}, "--window"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--score-service", "http://scores.example/"}, "--score-service"},
+        {{"--telemetry-service"}, "--telemetry-service"},
+        {{"--link-url", "fridge=https://x.example/"}, "--link-url"},
     };
     for (const Case& c : cases) {
         app::Options o;
@@ -106,7 +123,8 @@ TEST(ExecutableTest, HeadlessRunPrintsTheSummaryAndBadOptionsExitTwo) {
     ASSERT_EQ(RunBinary("--help", help), 0);
     for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--start", "--keys", "--platform",
                                "--data-dir", "--summary", "--help", "--version", "--window", "--fullscreen",
-                               "--screenshot", "--autopilot"})
+                               "--screenshot", "--autopilot", "--score-service", "--telemetry-service",
+                               "--motd-base", "--link-url", "--dev"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 
     std::string ignored;

@@ -1,5 +1,6 @@
 #include "highscores/GlobalHighScoreEntry.h"
 #include "highscores/GlobalHighScoreTable.h"
+#include "online/OnlineServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ TEST(GlobalHighScoreEntryTest, WireTextHoldsScoreThenOnlyTheFieldsThatAreSet) {
         {GlobalHighScoreEntry("m", 500, 0.0f, 0, ""), "Score:500"},
         {GlobalHighScoreEntry("m", 12345, 321.0f, 7, "E"), "Score:12345 | Time:321 | Wave:7 | Extra:E"},
         {GlobalHighScoreEntry("m", 1, 2.5f, -1, ""), "Score:1 | Time:2.5"},
+        {GlobalHighScoreEntry("m", 2, 60.0f, 0, ""), "Score:2 | Time:60"},  // not 6e+01
+        {GlobalHighScoreEntry("m", 3, 3000.0f, 0, ""), "Score:3 | Time:3000"},
+        {GlobalHighScoreEntry("m", 4, 0.1f, 0, ""), "Score:4 | Time:0.1"},
         {GlobalHighScoreEntry("m", -3, 0.0f, 2, "x y"), "Score:-3 | Wave:2 | Extra:x y"},
         {retro, "Score:5 | Comment:RetroactivelyReported"},
     };
@@ -76,6 +80,11 @@ TEST(GlobalHighScoreTableTest, WithoutAServiceAddressNothingIsSentAndNothingForN
     EXPECT_EQ(GetCapturedStderr(), "");
     CaptureStderr();
     GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 2500, 0.0f, 0, ""));
+    EXPECT_EQ(GetCapturedStderr(), "") << "an ordinary offline run stays quiet";
+    OnlineServices::DevelopmentRun = true;
+    CaptureStderr();
+    GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 2500, 0.0f, 0, ""));
+    OnlineServices::ResetForTests();
     EXPECT_EQ(GetCapturedStderr(), std::string(GlobalHighScoreTable::s_NotConfigured) + "Score:2500\n");
 }
 

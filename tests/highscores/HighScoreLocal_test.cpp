@@ -6,6 +6,7 @@
 #include "game/STATE.h"
 #include "highscores/GlobalHighScoreTable.h"
 #include "highscores/HighScoreLocal.h"
+#include "online/OnlineServices.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
@@ -28,9 +29,11 @@ protected:
         HighScoreLocal::ResetForTests();
         GlobalHighScoreTable::ResetForTests();
         STATE::ResetForTests();
+        OnlineServices::DevelopmentRun = true;  // an offline development run logs what it would have posted
         SetModes(ZunnGameMode::ARCADE, ZunnViewMode::BASIC);
     }
     void TearDown() override {
+        OnlineServices::ResetForTests();
         ProductConfiguration::ResetForTests();
         EngineTest::TearDown();
     }
@@ -42,7 +45,7 @@ protected:
     static void StoreTable(const std::string& prefix, int lowest) {
         for (int i = 0; i < HighScoreLocal::MAXSCORES; ++i) Prefs::SetInt(prefix + "-" + std::to_string(i), lowest + 10 * i);
     }
-    // What RecordThisScore hands on, as logged while no service is configured.
+    // What RecordThisScore hands on, as logged in an offline development run.
     static std::string RecordAndCaptureLog(int score) {
         STATE::score = score;
         CaptureStderr();

@@ -4,6 +4,7 @@
 #include "presentation/MR.h"
 
 #include "game/Autopilot.h"
+#include "online/OnlineServices.h"
 
 #include "engine/prefs/Prefs.h"
 
@@ -115,10 +116,12 @@ TEST_F(HighScoreScreenTest, ABeatenGlobalBestIsReportedOnceAndShownUntilTheServi
         EXPECT_EQ(query.ModeID, HighScoreLocal::PrefixToUse());
         return service;
     });
+    OnlineServices::DevelopmentRun = true;  // offline, a development run logs each report
     testing::internal::CaptureStderr();
     OpenScreen();
     RunFrames(30);
     const std::string log = testing::internal::GetCapturedStderr();
+    OnlineServices::ResetForTests();
     EXPECT_GT(lookups, 30);
     size_t reports = 0;
     const std::string mark = GlobalHighScoreEntry::s_Comment_RetroactivelyReported;

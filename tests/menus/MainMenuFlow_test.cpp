@@ -115,11 +115,10 @@ TEST_F(MainMenuTest, TappingTheEmptySummaryStillSwitchesTheMode) {
     EXPECT_NE(SETTINGS::zunnViewMode(), before);
 }
 
-TEST_F(MainMenuTest, MessagesComeFromTheOfflineFileInTheSharedLineFormat) {
+TEST_F(MainMenuTest, OfflineTheMenuShowsTheShippedMessages) {
     RunFrames(1);
-    const auto parsed = mainmenu::ParseMessages("; a comment\nabc\ntwo|words\n");
-    EXPECT_EQ(parsed, std::vector<std::string>{"two\nwords"});
-    EXPECT_FALSE(world().FindComponent<mainmenu>()->motd.empty()) << "the shipped offline messages";
+    ASSERT_TRUE(world().FindComponent<mainmenu>()->motd);
+    EXPECT_TRUE(MOTDStrings::ReadyForDisplay()) << "the shipped offline messages";
 }
 
 TEST_F(MainMenuTest, UnsetLinksOpenNothing) {

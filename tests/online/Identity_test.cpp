@@ -1,0 +1,74 @@
+#include "tests/online/OnlineFixture.h"
+
+#include "online/AppEventIdentifier.h"
+
+#include "engine/prefs/Prefs.h"
+
+#include <regex>
+
+namespace {
+
+using engine::Prefs;
+
+class IdentityTest : public OnlineTest {};
+
+TEST_F(IdentityTest, FallbackIdentifiersAreFortyCharactersGroupedByHyphens) {
+    const std::regex shape("ZRT-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    const std::string first = AppEventIdentifier::MakeGUID();
+    for (int i = 0; i < 50; ++i) {
+        const std::string guid = AppEventIdentifier::MakeGUID();
+        ASSERT_EQ(guid.size(), 40u);
+        ASSERT_TRUE(std::regex_match(guid, shape)) << guid;
+    }
+    EXPECT_NE(AppEventIdentifier::MakeGUID(), first);
+    EXPECT_TRUE(std::regex_match(AppEventIdentifier::MakeUUID(),
+                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+}
+
+TEST_F(IdentityTest, TheFirstCallFixesTheIdentifierForGood) {
+    struct Case {
+        std::string deviceId;
+        bool        usesDeviceId;
+    };
+    for (const Case& c : {Case{"1234567", false}, Case{"12345678", true}, Case{"0123456789abcdef0123456789abcdef", true}}) {
+        Prefs::DeleteAll();
+        platform_->deviceId = c.deviceId;
+        const std::string id = AppEventIdentifier::MyGUID();
+        if (c.usesDeviceId) EXPECT_EQ(id, c.deviceId);
+        else EXPECT_EQ(id.size(), 36u) << "a random UUID in place of a short device id";
+        EXPECT_EQ(Prefs::GetString(AppEventIdentifier::s_Key), id);
+        EXPECT_FALSE(Prefs::HasUnsavedChanges()) << "written to disk at once";
+        platform_->deviceId = "another-device-id";
+        EXPECT_EQ(AppEventIdentifier::MyGUID(), id) << "never rewritten";
+    }
+}
+
+TEST_F(IdentityTest, AStoredIdentifierTooShortIsNeverSentNorRepaired) {
+    Prefs::SetString(AppEventIdentifier::s_Key, "abcde");
+    platform_->deviceId = "short";
+    const std::string a = AppEventIdentifier::MyGUID();
+    const std::string b = AppEventIdentifier::MyGUID();
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_NE(a, b) << "a fresh candidate each call";
+    EXPECT_EQ(Prefs::GetString(AppEventIdentifier::s_Key), "abcde");
+}
+
+TEST_F(IdentityTest, GameAndApplicationIdsFollowTheDeviceKind) {
+    EXPECT_EQ(AppEventHelper::GetGameID(), "zunn");
+    EXPECT_EQ(AppEventHelper::GetAppID(), AppEventHelper::s_DefaultPackageIdentifier);
+    configure::Instance().TV = true;
+    EXPECT_EQ(AppEventHelper::GetGameID(), "zunntv");
+    EXPECT_EQ(AppEventHelper::GetAppID(), std::string(AppEventHelper::s_DefaultPackageIdentifier) + "tv");
+}
+
+TEST_F(IdentityTest, PlatformDescriptorFollowsTheScreen) {
+    platform_->name = "Android";
+    platform_->SetScreenSize(1080, 1920);
+    platform_->SetScreenDpi(420.0f);
+    EXPECT_EQ(AppEventHelper::PlatformDescriptor(), "Android(1080x1920x420)");
+    platform_->SetScreenSize(1920, 1080);  // rotated
+    platform_->SetScreenDpi(440.5f);
+    EXPECT_EQ(AppEventHelper::PlatformDescriptor(), "Android(1920x1080x440.5)");
+}
+
+}  // namespace
