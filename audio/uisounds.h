@@ -8,7 +8,8 @@ namespace engine {
 class AudioClip;
 }
 
-// The three menu clips a menu scene assigns, played at their fixed volumes.
+// The three menu clips of a menu scene, played at their fixed volumes. A new component holds the
+// game's own menu clips; a scene may assign others.
 class uisounds : public engine::Component {
 public:
     static constexpr float MoveCursorVolume = 0.2f;
@@ -19,6 +20,11 @@ public:
     std::shared_ptr<engine::AudioClip> ac_EndCursor;
     std::shared_ptr<engine::AudioClip> ac_Accept;
 
+    static constexpr const char* s_MoveCursorClip = "Sounds/ui/move_cursor";
+    static constexpr const char* s_EndCursorClip  = "Sounds/ui/end_cursor";
+    static constexpr const char* s_AcceptClip     = "Sounds/ui/accept";
+
+    void OnCreate() override;
     void PlayMoveCursor() const;
     void PlayEndCursor() const;
     void PlayAccept() const;

@@ -1,0 +1,193 @@
+#include "audio/AUDIO.h"
+#include "game/PhazeController.h"
+#include "game/PlayerController1.h"
+#include "game/STATE.h"
+#include "settings/SETTINGS.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/resources/Resources.h"
+#include "fixture/EngineFixture.h"
+#include "support/TempDir.h"
+#include "varpod/ShippedVarpods.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Played by callers that keep the name in their own file: the world manager's pickup, the saucers'
+// bomb and tunes, and the three menu clips the menu scenes give their uisounds.
+const char* const kNamesOfOtherCallers[] = {"pickup1", "laser", "loop05a", "loop08a",
+                                            "ui/move_cursor", "ui/end_cursor", "ui/accept"};
+
+// The sounds that play looping: the saucer tunes and the ship's engine.
+std::set<std::string> LoopingNames() {
+    const std::string engineSound = PlayerController1::EngineSound;
+    return {"loop05a", "loop08a", engineSound.substr(std::string(AUDIO::SoundFolder).size())};
+}
+
+constexpr double kClipCeilingDb   = -0.5;   // nothing may come near full scale
+constexpr double kQuietestDb      = -22.0;  // the loudest moment of every sound lies in this band,
+constexpr double kLoudestDb       = -7.0;   // so no sound drowns or vanishes beside the others
+constexpr double kEdgeFraction    = 0.02;   // a one-shot starts and ends this close to silence
+constexpr double kWindowSeconds   = 0.05;
+constexpr double kLoopTailDropDb  = 12.0;   // a loop may not fade out towards its seam
+
+double Db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-9)); }
+
+double Sample(const engine::AudioClip& clip, size_t i) { return clip.samples[i] / 32768.0; }
+
+double WindowRms(const engine::AudioClip& clip, size_t from, size_t count) {
+    double sum = 0.0;
+    for (size_t i = from; i < from + count; ++i) sum += Sample(clip, i) * Sample(clip, i);
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+struct Levels {
+    double peakDb;
+    double loudestDb;  // the loudest window's RMS
+    double headDb;     // first and last window's RMS
+    double tailDb;
+};
+
+Levels Measure(const engine::AudioClip& clip) {
+    const size_t n = clip.samples.size();
+    const size_t w = std::min(n, static_cast<size_t>(kWindowSeconds * clip.sampleRate));
+    double peak = 0.0, loudest = 0.0;
+    for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(Sample(clip, i)));
+    for (size_t from = 0; from + w <= n; from += w / 4) loudest = std::max(loudest, WindowRms(clip, from, w));
+    return {Db(peak), Db(loudest), Db(WindowRms(clip, 0, w)), Db(WindowRms(clip, n - w, w))};
+}
+
+// A loop's seam is the step from its last sample back to its first; it must be no bigger than the
+// steps the sound takes anyway (its 99th percentile), or the wrap clicks.
+void ExpectSeamless(const engine::AudioClip& clip) {
+    std::vector<int> steps;
+    for (size_t i = 1; i < clip.samples.size(); ++i) steps.push_back(std::abs(clip.samples[i] - clip.samples[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const int typical = steps[steps.size() * 99 / 100];
+    EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), typical);
+}
+
+void ExpectGoodClip(const std::string& name, const std::shared_ptr<engine::AudioClip>& clip, bool loops) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(clip) << "no asset Sounds/" << name;
+    EXPECT_EQ(clip->channels, 1);
+    EXPECT_TRUE(clip->sampleRate == 44100 || clip->sampleRate == 22050) << clip->sampleRate;
+    ASSERT_GT(clip->length(), 0.02f);
+    EXPECT_LT(clip->length(), 5.0f);
+    const Levels levels = Measure(*clip);
+    EXPECT_LT(levels.peakDb, kClipCeilingDb);
+    EXPECT_GT(levels.loudestDb, kQuietestDb);
+    EXPECT_LT(levels.loudestDb, kLoudestDb);
+    if (loops) {
+        ExpectSeamless(*clip);
+        EXPECT_GT(levels.headDb, levels.loudestDb - kLoopTailDropDb);
+        EXPECT_GT(levels.tailDb, levels.loudestDb - kLoopTailDropDb);
+    } else {
+        EXPECT_LT(std::abs(Sample(*clip, 0)), kEdgeFraction) << "starts with a click";
+        EXPECT_LT(std::abs(Sample(*clip, clip->samples.size() - 1)), kEdgeFraction) << "ends with a click";
+    }
+}
+
+class SoundAssetsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseShippedVarpods();
+        engine::AudioMixer::RegisterResourceLoaders();
+        SETTINGS::ResetForTests();
+        STATE::ResetForTests();
+        AUDIO::ResetForTests();
+        SETTINGS::SetSFXValue(3);
+    }
+    void TearDown() override {
+        AUDIO::ResetForTests();
+        STATE::ResetForTests();
+        EngineTest::TearDown();
+    }
+
+    // Asks the sound player for everything the game plays through it, the way the game does.
+    static void PlayEverythingThroughTheSoundPlayer() {
+        for (int i = 0; i < 60; ++i) {  // the numbered families pick at random
+            AUDIO::PlayShortShot();
+            AUDIO::PlaySmallBoom();
+        }
+        AUDIO::PlayAccept();
+        AUDIO::PlayPhaze();
+        AUDIO::PlayYouDie();
+        AUDIO::PlayPlayerSpawnBegin();
+        AUDIO::Play(PhazeController::PhazeInSound);
+        for (const std::string& line : AUDIO::NewWaveLines()) AUDIO::Vocoder(line);
+        for (const std::string& line : AUDIO::GameOverLines()) AUDIO::Vocoder(line);
+        STATE::AwardBonusShip();
+        STATE::AwardMultiplier();
+        STATE::AwardShotPowerup();  // double shots
+        STATE::AwardShotPowerup();  // triple shots
+    }
+};
+
+TEST_F(SoundAssetsTest, EverySoundTheGamePlaysIsPresentCleanAndAtTheSharedLevel) {
+    PlayEverythingThroughTheSoundPlayer();
+    const std::set<std::string> loops = LoopingNames();
+    std::set<std::string> names(loops.begin(), loops.end());
+    names.insert(std::begin(kNamesOfOtherCallers), std::end(kNamesOfOtherCallers));
+    for (const auto& [name, entry] : AUDIO::sounds()) {
+        EXPECT_TRUE(entry.ac) << "the sound player found no clip for " << name;
+        names.insert(name);
+    }
+    ASSERT_GE(AUDIO::sounds().size(), AUDIO::NewWaveLines().size() + AUDIO::GameOverLines().size());
+    for (const std::string& name : names)
+        ExpectGoodClip(name, engine::Resources::Load<engine::AudioClip>(AUDIO::SoundFolder + name), loops.count(name) > 0);
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::set<std::string> WavFilesUnder(const fs::path& folder, const std::string& skipFolder) {
+    std::set<std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const std::string rel = fs::relative(item.path(), folder).generic_string();
+        if (item.is_regular_file() && item.path().extension() == ".wav" && rel.rfind(skipFolder + "/", 0) != 0)
+            files.insert(rel);
+    }
+    return files;
+}
+
+// The synthesiser is deterministic, so the committed sounds are exactly what it makes: a sound edited
+// by hand, or a script change that was never run, shows up here. The voice lines depend on the
+// espeak-ng release, so they are checked for level above, not for bytes.
+TEST(SoundAssetsScriptTest, SynthesiserRemakesTheCommittedSoundsByteForByte) {
+    const char* env = std::getenv("SKARVERS_SOURCE_ASSETS");
+    const fs::path assets = env ? fs::path(env) : fs::path(SourceAssetsFolder());
+    const fs::path script = assets.parent_path() / "tools" / "sounds" / "synth.py";
+    ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "python3 is one of the build's Debian packages";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    testing_support::TempDir out;
+    const std::string command = "/usr/bin/python3 '" + script.string() + "' --quiet --out '" + out.path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::set<std::string> made = WavFilesUnder(out.path(), "vocoder");
+    const std::set<std::string> committed = WavFilesUnder(assets / "Sounds", "vocoder");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made, committed) << "every synthesised sound is committed, and nothing else beside the voice lines";
+    for (const std::string& rel : made) {
+        SCOPED_TRACE(rel);
+        EXPECT_TRUE(ReadBytes(fs::path(out.path()) / rel) == ReadBytes(assets / "Sounds" / rel)) << "differs from the committed file";
+    }
+}
+
+}  // namespace
