@@ -8,6 +8,7 @@
 #include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
+#include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLimiter.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace app {
@@ -67,9 +69,13 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 void AddAssetRoots() {
     engine::Resources::AddRoot(SKARVERS_BUILD_ASSETS);
     engine::Resources::AddRoot(SKARVERS_SOURCE_ASSETS);
-    engine::Gui::SetDefaultFontFile(std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/DejaVuSans.ttf");
+    // The game's face when the build found it, else the fallback every build has.
+    const std::string fonts = std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/";
+    const bool        play  = std::filesystem::exists(fonts + "Play-Regular.ttf");
+    engine::Gui::SetDefaultFontFile(fonts + (play ? "Play-Regular.ttf" : "DejaVuSans.ttf"));
     engine::Gui::RegisterResourceLoaders();
     engine::AudioMixer::RegisterResourceLoaders();
+    engine::ImageFile::RegisterResourceLoaders();
 }
 
 void PressKeyNextFrame(int keyCode) {

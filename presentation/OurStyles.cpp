@@ -1,5 +1,6 @@
 #include "presentation/OurStyles.h"
 
+#include "engine/gui/Font.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
 #include "presentation/MR.h"
@@ -23,7 +24,10 @@ float OurStyles::NominalScreenWidth() {
     return MR::ScreenHeight() < MR::ScreenWidth() ? MR::ScreenHeight() * MR::PANELASPECT : MR::ScreenWidth();
 }
 
+std::shared_ptr<engine::Font> OurStyles::Font() { return engine::Resources::Load<engine::Font>(s_Font); }
+
 void OurStyles::DoFontSizeCalculation(GuiStyle& style, int size) {
+    if (!style.font) style.font = Font();
     style.alignment = TextAnchor::MiddleCenter;
     style.fontSize  = static_cast<int>(NominalScreenWidth() * static_cast<float>(size) / nominalWidth);
 }

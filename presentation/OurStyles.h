@@ -8,6 +8,10 @@
 #include <map>
 #include <memory>
 
+namespace engine {
+class Font;
+}
+
 // The immediate-mode styles of every screen, cached per nominal font size. Sizes are given for a
 // nominal screen 320 pixels wide (the panel width) and scaled to the real one when a style is first
 // built; Reset() drops the caches so that the next request builds for the current screen.
@@ -28,6 +32,7 @@ public:
     static constexpr glm::vec4 colorButtonHover{1.0f, 1.0f, 1.0f, 1.0f};
 
     static constexpr const char* s_SkinFine           = "GUISkins/SKINFINE";
+    static constexpr const char* s_Font               = "Fonts/Play-Regular";
     static constexpr const char* s_Button4x1Normal    = "Textures/styles/buttonrounded4x1_normal";
     static constexpr const char* s_Button4x1Active    = "Textures/styles/buttonrounded4x1_active";
     static constexpr const char* s_Button1x1Normal    = "Textures/styles/buttonrounded1x1_normal";
@@ -53,6 +58,9 @@ public:
     static const engine::GuiStyle& LABELLJ_LARGE() { return LABELCJ(FontSize1); }  // centred, as the screens expect
 
     static std::shared_ptr<engine::GuiSkin> SKINFINE();
+    // The game's face, set on every style made here; null when the build found no Play font, and
+    // then the GUI's default font serves.
+    static std::shared_ptr<engine::Font> Font();
 
     static float NominalScreenWidth();
     static void  DoFontSizeCalculation(engine::GuiStyle& style, int size);

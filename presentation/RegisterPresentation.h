@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-// Registers with the resources every interface picture and skin the game loads by path: the menu
-// button styles and "GUISkins/SKINFINE", the on-screen control art, the game-pad glyphs, the HUD icons
-// and the alert, the shared pictures of the menus (white, blank button, back arrow, speakers), the
-// firing-option icons and the corner badges. All are drawn in code on first load. The app calls it
-// once at boot.
+// Makes the interface pictures loadable and registers the "GUISkins/SKINFINE" skin. The pictures (menu
+// button styles, on-screen control art, game-pad glyphs, HUD icons and the alert, the menus' shared
+// pictures, the firing-option icons and the corner badges) are PNG files under assets/Textures, drawn
+// from the SVG sources in assets-src/textures by tools/textures/make_textures.sh; this registers the
+// engine's PNG loader for them. The app calls it once at boot.
 void RegisterPresentationAssets();
 
-// The texture paths RegisterPresentationAssets provides (the skin aside), for checks.
+// Every texture path the interface loads (the skin aside), for checks.
 const std::vector<std::string>& PresentationTexturePaths();

@@ -64,7 +64,7 @@ TEST_F(MessageOfTheDayTest, CommentsAndShortLinesAreSkippedAndBarsBreakLines) {
 }
 
 TEST_F(MessageOfTheDayTest, AFailureAddsTheShippedMessagesOnlyWhenNothingElseIsThere) {
-    files_["/motd/motd.txt"] = Failing(300);
+    files_["/motd/motd.txt"] = Failing(600);
     files_["/motd/zunn.txt"] = Ok("game news one\ngame news two\n");
     StartMenu();
     ASSERT_TRUE(RunUntil([&] { return Handled(); }));

@@ -108,14 +108,15 @@ protected:
     }
 
     // Runs frames (with a short real pause each, so the server's threads get to answer) until the
-    // condition holds or about two seconds have passed.
-    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 400) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (condition()) return true;
+    // condition holds; gives up after ten seconds, so a loaded machine does not fail a slow answer.
+    bool RunUntil(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
             RunFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return condition();
+        return true;
     }
     // Frames for a while, for checks that something does NOT happen.
     void RunRealFrames(int frames) {

@@ -20,6 +20,13 @@ protected:
         for (const auto& post : Posts("/logevent")) events.push_back(Field(DecodeForm(post.body), "appevent"));
         return events;
     }
+    // The event starting with `prefix`; posts in flight together may arrive in either order.
+    std::string EventStarting(const std::string& prefix, size_t from = 0) const {
+        const auto events = Events();
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i].rfind(prefix, 0) == 0) return events[i];
+        return "";
+    }
     bool WaitForEvents(size_t n) {
         return RunUntil([&] { return Events().size() >= n; });
     }
@@ -39,11 +46,11 @@ TEST_F(TelemetryTest, LaunchSendsTheLaunchAndDeviceEventsWithTheSharedFields) {
         EXPECT_EQ(Field(fields, "userid"), platform_->deviceId);
         EXPECT_EQ(post.Header("Content-Type"), "application/x-www-form-urlencoded");
     }
-    const auto events = Events();
-    EXPECT_EQ(events[0], "AppLaunched/plays:0/mode:BASIC MODE/phaz:0/market:0/statistics:0");
-    EXPECT_EQ(events[1].rfind("DeviceSpecifications/deviceModel:Headless/deviceOS:Headless/", 0), 0u) << events[1];
-    EXPECT_NE(events[1].find("/graphicsDeviceName:Null graphics device"), std::string::npos);
-    EXPECT_EQ(events[1].substr(events[1].size() - 11), "/gamepads:0");
+    EXPECT_EQ(EventStarting("AppLaunched/"), "AppLaunched/plays:0/mode:BASIC MODE/phaz:0/market:0/statistics:0");
+    const std::string device = EventStarting("DeviceSpecifications/");
+    EXPECT_EQ(device.rfind("DeviceSpecifications/deviceModel:Headless/deviceOS:Headless/", 0), 0u) << device;
+    EXPECT_NE(device.find("/graphicsDeviceName:Null graphics device"), std::string::npos);
+    EXPECT_EQ(device.substr(device.size() - 11), "/gamepads:0");
     EXPECT_EQ(AppEventLogger::DailyTickDayOfYear(), 100);
 }
 
@@ -67,8 +74,8 @@ TEST_F(TelemetryTest, RegainingFocusRelaunchesOnANewDayOnly) {
     platform_->SetFocus(false);
     platform_->SetFocus(true);
     ASSERT_TRUE(WaitForEvents(4));
-    EXPECT_EQ(Events()[2].rfind("AppLaunched/", 0), 0u);
-    EXPECT_EQ(Events()[3].rfind("DeviceSpecifications/", 0), 0u);
+    EXPECT_NE(EventStarting("AppLaunched/", 2), "");
+    EXPECT_NE(EventStarting("DeviceSpecifications/", 2), "");
     EXPECT_EQ(AppEventLogger::DailyTickDayOfYear(), 101);
 }
 

@@ -1,8 +1,6 @@
 #include "presentation/ScreenTest.h"
 
 #include "engine/render/Camera.h"
-#include "presentation/PresentationArt.h"
-#include "presentation/TexturePainter.h"
 
 #include <set>
 
@@ -131,37 +129,6 @@ TEST_F(ArtTest, EveryInterfacePathLoadsADistinctPicture) {
     EXPECT_EQ(pictures.size(), PresentationTexturePaths().size());
     EXPECT_TRUE(engine::Resources::Load<engine::GuiSkin>("GUISkins/SKINFINE"));
     EXPECT_EQ(LAZY::t2ds_speakers().size(), 4u);
-}
-
-TEST_F(ArtTest, ShapesHaveSoftEdgesAndClearSurroundings) {
-    TexturePainter p(32, 32);
-    p.Disc({16, 16}, 10, {1, 1, 1, 1});
-    EXPECT_FLOAT_EQ(p.PixelAt(16, 16).a, 1.0f);
-    EXPECT_FLOAT_EQ(p.PixelAt(0, 0).a, 0.0f);
-    // Somewhere on the rim coverage is partial: anti-aliased, not stair-stepped.
-    bool partial = false;
-    for (int x = 0; x < 32; ++x) {
-        const float a = p.PixelAt(x, 16 + 7).a;
-        partial       = partial || (a > 0.05f && a < 0.95f);
-    }
-    EXPECT_TRUE(partial);
-    // Strokes that cross paint once, not twice.
-    TexturePainter q(32, 32);
-    q.Strokes({{{4, 16}, {28, 16}}, {{16, 4}, {16, 28}}}, 4, {1, 1, 1, 0.5f});
-    EXPECT_NEAR(q.PixelAt(16, 16).a, 0.5f, 1e-4f);
-}
-
-TEST_F(ArtTest, RoundedButtonsAreOpenAtTheCornersAndTintable) {
-    const auto button = PresentationArt::RoundedButton(256, 64, false, "b");
-    const auto alphaAt = [&](int x, int y) { return button->pixels[static_cast<size_t>((y * button->width + x) * 4 + 3)]; };
-    EXPECT_EQ(alphaAt(0, 0), 0);
-    EXPECT_GT(alphaAt(128, 32), 200);
-    const auto blank = PresentationArt::ButtonBlank();
-    const size_t centre = static_cast<size_t>((64 * blank->width + 64) * 4);
-    EXPECT_LT(blank->pixels[centre + 3], 80);                  // a faint fill
-    EXPECT_EQ(blank->pixels[centre], 255);                      // white, so the on-screen tint decides the colour
-    const size_t edge = static_cast<size_t>((64 * blank->width + 7) * 4);
-    EXPECT_GT(blank->pixels[edge + 3], 200);                     // a clear rim
 }
 
 }  // namespace
