@@ -1,5 +1,8 @@
 #include "engine/render/gl/DynamicGeometry.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,6 +25,24 @@ glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
 void DynamicGeometry::Clear() {
     vertices_.clear();
     indices_.clear();
+}
+
+DynamicRange DynamicGeometry::Join(const std::vector<DynamicRange>& ranges) {
+    if (ranges.empty()) return {};
+    bool contiguous = true;
+    for (size_t i = 1; i < ranges.size() && contiguous; ++i)
+        contiguous = ranges[i].indexOffset == ranges[i - 1].indexOffset + ranges[i - 1].indexCount;
+    if (contiguous) {
+        const DynamicRange& last = ranges.back();
+        return {ranges.front().indexOffset, last.indexOffset + last.indexCount - ranges.front().indexOffset};
+    }
+    const uint32_t firstIndex = static_cast<uint32_t>(indices_.size());
+    for (const DynamicRange& r : ranges) {
+        const size_t from = indices_.size();
+        indices_.resize(from + r.indexCount);  // no insert from itself: the storage may move
+        std::copy_n(indices_.begin() + r.indexOffset, r.indexCount, indices_.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    return Finish(firstIndex);
 }
 
 DynamicRange DynamicGeometry::Finish(uint32_t firstIndex) const {

@@ -32,6 +32,10 @@ public:
     // A strip along the line, turned about each segment to face the camera at cameraPosition.
     DynamicRange AddLine(const LineRenderer& line, const glm::vec3& cameraPosition, const glm::vec3& cameraUp);
 
+    // One range holding the given ranges' triangles in their order: the ranges themselves when they
+    // already follow each other in the index array, else copies appended to it.
+    DynamicRange Join(const std::vector<DynamicRange>& ranges);
+
     const std::vector<DynamicVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>&      indices() const { return indices_; }
 

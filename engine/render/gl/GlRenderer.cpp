@@ -126,6 +126,16 @@ bool SameBatch(const DrawItem& a, const DrawItem& b) {
            a.material->mainTexture == b.material->mainTexture;
 }
 
+// Effect items of the frame's dynamic geometry that one draw call can show: everything the effect
+// program takes from the material is the same.
+bool SameEffectDraw(const DrawItem& a, const DrawItem& b) {
+    if (a.mesh || b.mesh || a.program != b.program || a.blend != b.blend || a.cull != b.cull) return false;
+    const Material& m = *a.material;
+    const Material& n = *b.material;
+    return &m == &n || (m.mainTexture == n.mainTexture && m.tintColor == n.tintColor && m.textureScale == n.textureScale &&
+                        m.textureOffset == n.textureOffset);
+}
+
 bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
     // Batches together, then front to back so hidden fragments fail the depth test early.
     if (a.program != b.program) return a.program < b.program;
@@ -150,6 +160,7 @@ struct GlRenderer::Impl {
     GlStateCache    state{gl};
     GlGuiPass       gui{gl};
     DynamicGeometry dynamic;
+    std::vector<DynamicRange> joinRanges;  // scratch of JoinEffectNeighbours
     GlStreamBuffer  dynamicVertices{gl, GL_ARRAY_BUFFER};
     GlStreamBuffer  dynamicIndices{gl, GL_ELEMENT_ARRAY_BUFFER};
     GlStreamBuffer  instanceBuffer{gl, GL_ARRAY_BUFFER};
@@ -180,6 +191,7 @@ struct GlRenderer::Impl {
     void BuildPass(const Camera& camera, float aspect, CameraPass& pass);
     void AddMeshes(CameraPass& pass, const Frustum& frustum);
     void AddEffects(CameraPass& pass);
+    void JoinEffectNeighbours(std::vector<DrawItem>& items);
     void PackInstances(std::vector<DrawItem>& items);
     void Upload();
     void DrawPass(const CameraPass& pass);
@@ -303,6 +315,26 @@ void GlRenderer::Impl::BuildPass(const Camera& camera, float aspect, CameraPass&
     AddEffects(pass);
     std::sort(pass.opaque.begin(), pass.opaque.end(), OpaqueOrder);
     std::sort(pass.blended.begin(), pass.blended.end(), BackToFront);
+    JoinEffectNeighbours(pass.blended);
+}
+
+// Neighbours in drawing order that look alike become one draw: the order of their triangles, and so
+// the blended result, stays the same. Explosions and trails sharing a material are the common case.
+void GlRenderer::Impl::JoinEffectNeighbours(std::vector<DrawItem>& items) {
+    size_t out = 0;
+    for (size_t i = 0; i < items.size();) {
+        size_t end = i + 1;
+        while (end < items.size() && SameEffectDraw(items[i], items[end])) ++end;
+        DrawItem joined = items[i];
+        if (end - i > 1) {
+            joinRanges.clear();
+            for (size_t k = i; k < end; ++k) joinRanges.push_back(items[k].range);
+            joined.range = dynamic.Join(joinRanges);
+        }
+        items[out++] = joined;
+        i = end;
+    }
+    items.resize(out);
 }
 
 void GlRenderer::Impl::AddMeshes(CameraPass& pass, const Frustum& frustum) {

@@ -97,4 +97,28 @@ TEST_F(DynamicGeometryTest, ParticlesBecomeScreenAlignedQuadsInWorldSpace) {
     EXPECT_TRUE(geometry_.indices().empty());
 }
 
+TEST_F(DynamicGeometryTest, JoinedRangesKeepTheirTrianglesInOrder) {
+    auto* ps = engine::CreateObject("fx")->AddComponent<engine::ParticleSystem>();
+    ps->Emit(2);
+    const glm::vec3 right(1, 0, 0), up(0, 0, 1);
+    const DynamicRange a = geometry_.AddParticles(*ps, right, up);
+    const DynamicRange b = geometry_.AddParticles(*ps, right, up);
+    const DynamicRange c = geometry_.AddParticles(*ps, right, up);
+    const size_t before = geometry_.indices().size();
+
+    const DynamicRange ab = geometry_.Join({a, b});
+    EXPECT_EQ(ab.indexOffset, a.indexOffset) << "neighbours in the array are joined in place";
+    EXPECT_EQ(ab.indexCount, a.indexCount + b.indexCount);
+    EXPECT_EQ(geometry_.indices().size(), before);
+
+    const DynamicRange ca = geometry_.Join({c, a});
+    ASSERT_EQ(ca.indexCount, c.indexCount + a.indexCount);
+    EXPECT_EQ(ca.indexOffset, before);
+    ExpectIndicesInside(ca);
+    const auto& idx = geometry_.indices();
+    for (uint32_t i = 0; i < c.indexCount; ++i) EXPECT_EQ(idx[ca.indexOffset + i], idx[c.indexOffset + i]);
+    for (uint32_t i = 0; i < a.indexCount; ++i) EXPECT_EQ(idx[ca.indexOffset + c.indexCount + i], idx[a.indexOffset + i]);
+    EXPECT_EQ(geometry_.Join({}).indexCount, 0u);
+}
+
 }  // namespace

@@ -463,8 +463,9 @@ TEST_P(GlRendererLoadTest, BusySceneKeepsDrawCallsFew) {
     Render(nullptr, "_scene");
     Render(&gui);
     const GlRenderer::Stats stats = renderer_->lastFrameStats();
-    // The sky and its stars, a call per rock mesh, one per particle system and line, one for all the text.
-    EXPECT_LE(stats.drawCalls, 2 + 4 + 4 + 1 + 1);
+    // The sky and its stars, a call per rock mesh, one for the four look-alike particle systems, the
+    // line, one for all the text.
+    EXPECT_LE(stats.drawCalls, 2 + 4 + 1 + 1 + 1);
 
     auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     // llvmpipe compiles shader variants on first use: those frames are not counted.
