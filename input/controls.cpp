@@ -45,6 +45,11 @@ void controls::Start() {
 
 void controls::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::C)) MovementControlOptions::Advance();
+}
+
+// The back component answers the Escape key too, with the main menu. Asked after every update, the
+// stored return (the options screen, when it opened this one) is the load that stands.
+void controls::LateUpdate() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         const std::function<void()> leave = returnDelegate();
         if (leave) leave();

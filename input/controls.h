@@ -19,6 +19,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnGui() override;
 
     static void ResetForTests() { returnDelegate_ = nullptr; }

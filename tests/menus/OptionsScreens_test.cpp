@@ -51,11 +51,9 @@ TEST_F(OptionsScreensTest, ControlsAreToldToReturnToTheOptions) {
     OpenOptions();
     Click(MR::mr8(2));
     ASSERT_EQ(ActiveScene(), controls::s_SceneName);
-    const auto leave = controls::returnDelegate();
-    ASSERT_TRUE(leave);
-    leave();
     RunFrames(1);
-    EXPECT_EQ(ActiveScene(), options::s_SceneName);
+    Key(engine::KeyCode::Escape);
+    EXPECT_EQ(ActiveScene(), options::s_SceneName) << "Escape takes the stored way back, not the main menu";
 }
 
 TEST_F(OptionsScreensTest, AudioButtonCyclesAndIsSilentAtOff) {
