@@ -30,7 +30,9 @@ std::shared_ptr<engine::Material> MakeMaterial(const char* name, const MaterialL
     m->lit = look.lit;
     m->blend = look.blend;
     m->mainTexture = look.texture;
-    m->flatShaded = true;
+    // The model meshes are faceted already (a normal per facet), so per-vertex lighting shows the same
+    // facets; per-pixel facet lighting would cost a software rasteriser far more.
+    m->flatShaded = false;
     return m;
 }
 
@@ -79,6 +81,8 @@ void ApplyParticleLook(engine::ParticleSystem& ps, const ParticleLook& look) {
     ps.sizeOverLifetime.end = look.sizeEnd;
     ps.maxParticles = look.maxParticles;
     ps.emissionEnabled = look.emitting;
+    ps.forceOverLifetime = look.force;
+    if (look.texture && ps.material) ps.material->mainTexture = look.texture;
 }
 
 engine::ParticleSystem* ParticlePart(engine::Object* parent, const std::string& name, const ParticleLook& look) {

@@ -64,6 +64,8 @@ struct ParticleLook {
     float sizeStart = 1.0f, sizeEnd = 1.0f;  // multiplied over life; equal values leave the size alone
     int   maxParticles = 100;
     bool  emitting = true;             // emission switched on as made
+    glm::vec3 force{0.0f};             // acceleration over each particle's life
+    std::shared_ptr<engine::Texture> texture;  // the sprite; none: the engine's soft dot
     glm::vec3 eulerAngles{0.0f};       // of the emitter, degrees
     glm::vec3 localPosition{0.0f};
 };

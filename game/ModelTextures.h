@@ -19,8 +19,11 @@ public:
     static std::shared_ptr<engine::Texture> Honeycomb();
     // Soft white swirls on clear that tile in both directions, for the engine glow.
     static std::shared_ptr<engine::Texture> PlasmaSwirl();
+    // Particle sprites, white with the shape in alpha: a soft ring for shock waves, a lumpy puff for
+    // fire, smoke and dust, and a bright core with four rays for flashes.
+    static std::shared_ptr<engine::Texture> Ring();
+    static std::shared_ptr<engine::Texture> Puff(uint32_t seed);
+    static std::shared_ptr<engine::Texture> Flare();
     // Light bands across u on grey, so that a scrolling offset shows.
     static std::shared_ptr<engine::Texture> Bands();
-    // Six cube faces (+x, -x, +y, -y, +z, -z) of stars over faint clouds of the given colour.
-    static std::array<std::shared_ptr<engine::Texture>, 6> StarrySky(uint32_t seed, const glm::vec3& cloudColor);
 };

@@ -1,6 +1,7 @@
 #include "game/Models.h"
 
 #include "game/ModelParts.h"
+#include "game/ModelsScenery.h"
 
 void RegisterModels() {
     model_parts::RegisterMaterials();
@@ -10,4 +11,5 @@ void RegisterModels() {
     model_parts::RegisterProjectileModels();
     model_parts::RegisterPowerupModels();
     model_parts::RegisterEffectModels();
+    model_parts::RegisterSceneryModels();
 }

@@ -8,6 +8,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 
 PhazeController* PhazeController::Create() {
@@ -22,13 +24,25 @@ void PhazeController::Start() {
     PlayerController1* ship = STATE::pc1.Get();
     if (!ship) return;
     AUDIO::PlayPhaze();
+    ShowEffect(PhazeOutEffect);
     ship->SetPhazedState(false);
     CameraColorController::PhazeFlashStart();
     STATE::cs_thisgame().phaze_use_count += 1;
 }
 
+void PhazeController::ShowEffect(const char* path) {
+    PlayerController1* ship = STATE::pc1.Get();
+    const auto prefab = ship ? engine::Resources::Load<engine::Prefab>(path) : nullptr;
+    if (engine::Object* effect = prefab ? prefab->Instantiate() : nullptr)
+        effect->transform().SetPosition(ship->transform().position());
+}
+
 void PhazeController::Update() {
     age += engine::Time::DeltaTime();
+    if (!shownReturn_ && age >= timeToRemainPhazed - PhazeInEffectLead) {
+        shownReturn_ = true;
+        ShowEffect(PhazeInEffect);
+    }
     if (age >= TimeToStartPhazeIn && !StartedPhazeIn) {
         StartedPhazeIn = true;
         CameraColorController::PhazeFlashStart();

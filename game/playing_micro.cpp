@@ -3,6 +3,7 @@
 #include "presentation/BackgroundOriginal.h"
 
 #include "game/InteractionManager.h"
+#include "game/ModelsScenery.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "input/DisplayKeyboardHelp.h"
@@ -73,6 +74,7 @@ void playing_micro::BuildThirdPersonView() {
         light->transform().SetRotation(engine::Transform::Euler({kLightStraightDown, 0.0f, 0.0f}));
     if (const auto prefab = engine::Resources::Load<engine::Prefab>(StarfieldTemplate))
         ParticlePlane = prefab->Instantiate();
+    AddDistantScenery();
 }
 
 void playing_micro::Update() { STATE::MyUpdate(); }

@@ -47,14 +47,25 @@ int CameraControllerThirdPerson::AdvanceSkyboxIndex() {
     return index;
 }
 
-void CameraControllerThirdPerson::ChooseSkybox() {
-    if (auto first = engine::Resources::Load<engine::Material>(std::string(s_SkyboxPrefix) + "0"))
-        engine::RenderSettings::skybox = first;
+std::string CameraControllerThirdPerson::ChooseSkybox() {
+    std::string shown;
+    const std::string first = std::string(s_SkyboxPrefix) + "0";
+    if (auto sky = engine::Resources::Load<engine::Material>(first)) {
+        engine::RenderSettings::skybox = sky;
+        shown = first;
+    }
     // The campaign would take its sector's skybox here; that mode is switched off in this product, so
     // the stepped index always decides.
-    const int index = AdvanceSkyboxIndex();
-    if (auto chosen = engine::Resources::Load<engine::Material>(s_SkyboxPrefix + std::to_string(index)))
-        engine::RenderSettings::skybox = chosen;
+    const std::string chosen = s_SkyboxPrefix + std::to_string(AdvanceSkyboxIndex());
+    if (auto sky = engine::Resources::Load<engine::Material>(chosen)) {
+        engine::RenderSettings::skybox = sky;
+        shown = chosen;
+    }
+    return shown;
+}
+
+void CameraControllerThirdPerson::PlaceSkyDome() {
+    if (engine::Object* dome = SkyDome.Get()) dome->transform().SetPosition(transform().position());
 }
 
 void CameraControllerThirdPerson::Start() {
@@ -64,10 +75,18 @@ void CameraControllerThirdPerson::Start() {
     camera->backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     camera->clearFlags      = engine::CameraClearFlags::Skybox;
     OurCamera               = camera;
-    ChooseSkybox();
+    const std::string sky   = ChooseSkybox();
+    const auto dome = sky.empty() ? nullptr : engine::Resources::Load<engine::Prefab>(sky + s_SkyDomeSuffix);
+    if (dome) SkyDome = dome->Instantiate();
+    PlaceSkyDome();
 }
 
 void CameraControllerThirdPerson::LateUpdate() {
+    Follow();
+    PlaceSkyDome();  // after the camera has moved, so the far-off dome never lags behind it
+}
+
+void CameraControllerThirdPerson::Follow() {
     PlayerController1* ship = STATE::pc1.Get();
     if (!SETTINGS::IsThirdPersonCameraMode() || !ship) return;
     OurAngle = LerpAngle(OurAngle, ship->angle, engine::Time::DeltaTime() * Snappiness);

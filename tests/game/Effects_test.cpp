@@ -1,7 +1,9 @@
 #include "PlaneFixture.h"
+#include "WorldFixture.h"
 
 #include "game/EnginePlasmaController.h"
 #include "game/ExplosionFactory.h"
+#include "game/PhazeController.h"
 #include "game/PlayerController1.h"
 #include "game/PlayerShieldSparkleController.h"
 #include "game/SparkController1.h"
@@ -202,6 +204,42 @@ TEST_F(EffectsTest, ShieldFlashRestartsAtFullStrengthOnEveryImpact) {
     EXPECT_NEAR(flash->mtl->tintColor.a, 0.3f, 1e-4f) << "restarted";
     RunSeconds(1.05f);
     EXPECT_FALSE(renderer->enabled()) << "a second after the last impact";
+}
+
+// The jump shows where the ship leaves, and the arrival shimmer is timed so that its flash, half a
+// second into it, meets the ship's return; both clear themselves away.
+class PhaseEffectsTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        STATE::InitGame();
+        BuildBareWorld();
+        KeepWaveGoingFromAfar();
+        BringInShip({4.0f, 0.0f, 2.0f});
+    }
+    static engine::Object* Effect(const char* name) {
+        engine::Object* o = engine::Find(name);
+        return o && !o->IsDestroyed() ? o : nullptr;
+    }
+};
+
+TEST_F(PhaseEffectsTest, TheJumpBurstsWhereTheShipLeftAndShimmersBeforeItsReturn) {
+    STATE::CommandedPhaze = true;
+    RunFrames(2);
+    engine::ObjectRef jump = Effect("ps_phaze_out");
+    ASSERT_TRUE(jump);
+    EXPECT_EQ(jump->transform().position(), glm::vec3(4.0f, 0.0f, 2.0f));
+    EXPECT_EQ(Effect("ps_spawn1"), nullptr);
+
+    const int shimmer = FramesUntil([] { return Effect("ps_spawn1") != nullptr; }, 200);
+    const int back = FramesUntil([&] { return Ship()->GetObject()->activeSelf(); }, 200);
+    ASSERT_GT(shimmer, 0);
+    ASSERT_GE(back, 0);
+    EXPECT_NEAR((back + 1) * kStep, PhazeController::PhazeInEffectLead, 1.5f * kStep) << "the flash meets the return";
+    EXPECT_EQ(Effect("ps_spawn1")->transform().position(), glm::vec3(4.0f, 0.0f, 2.0f));
+    RunSeconds(2.6f);
+    EXPECT_FALSE(jump);
+    EXPECT_EQ(Effect("ps_spawn1"), nullptr) << "nothing in the game removes them";
 }
 
 }  // namespace

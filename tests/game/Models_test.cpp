@@ -3,12 +3,14 @@
 #include "game/EnginePlasmaController.h"
 #include "game/goodtype_gunenergy.h"
 #include "game/goodtype_shields.h"
+#include "presentation/CameraControllerThirdPerson.h"
 
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,21 +89,51 @@ TEST_F(ModelsTest, ShipHasTheExhaustSparkAnchorsAndGlowingEngine) {
     EXPECT_LT(ship->FindChild("sparks/1f")->transform().localPosition().z, 1.2f);
 }
 
-TEST_F(ModelsTest, RocksAreFacetedAndSizedForTheirCollisionRadius) {
+TEST_F(ModelsTest, RocksAreFacetedAndShowAboutWhereTheyAreHit) {
     for (const char* path : {"Models/asteroids_a/asteroid_001", "Models/asteroids_a/asteroid_002",
                              "Models/asteroids_a/asteroid_003", "Prefabs/rockball2"}) {
         const auto& mesh = Instance(path)->GetComponent<engine::MeshRenderer>()->mesh;
-        // Scaled by the size class, the mean radius meets the collision radius (a quarter of the scale).
+        // Scaled by any size class, the rock's surface lies a little beyond its collision radius (a
+        // quarter of the scale): a shot that strikes it is seen to meet it.
         float mean = 0.0f;
         for (const glm::vec3& p : mesh->positions) mean += glm::length(p) / static_cast<float>(mesh->positions.size());
-        EXPECT_NEAR(mean, AsteroidFactory::SizeTableToRadius * 2.0f, 0.06f) << path;
+        EXPECT_GT(mean, AsteroidFactory::SizeTableToRadius * 1.05f) << path;
+        EXPECT_LT(mean, AsteroidFactory::SizeTableToRadius * 1.4f) << path;
         for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3)
             ASSERT_EQ(mesh->normals[mesh->indices[i]], mesh->normals[mesh->indices[i + 2]]) << path << " facet " << i / 3;
     }
-    const auto craggy = Instance("Models/asteroids_a/asteroid_001")->GetComponent<engine::MeshRenderer>()->mesh;
-    const auto ball = Instance("Prefabs/rockball2")->GetComponent<engine::MeshRenderer>()->mesh;
-    EXPECT_GT(craggy->colors[0].r, craggy->colors[0].b) << "brownish";
-    EXPECT_GT(ball->colors[0].b, ball->colors[0].r) << "bluish";
+}
+
+// Mean vertex colour and the extents of a rock's mesh, so looks can be compared.
+struct RockLookSeen {
+    glm::vec3 tint{0.0f};
+    glm::vec3 extent{0.0f};
+};
+
+RockLookSeen Seen(const std::string& path) {
+    const auto& mesh = Instance(path)->GetComponent<engine::MeshRenderer>()->mesh;
+    RockLookSeen seen;
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        seen.tint += glm::vec3(mesh->colors[i]) / static_cast<float>(mesh->positions.size());
+        seen.extent = glm::max(seen.extent, glm::abs(mesh->positions[i]));
+    }
+    return seen;
+}
+
+TEST_F(ModelsTest, TheRockModelsDifferInTintAndShape) {
+    const RockLookSeen grey = Seen("Models/asteroids_a/asteroid_001"), brown = Seen("Models/asteroids_a/asteroid_002");
+    const RockLookSeen rust = Seen("Models/asteroids_a/asteroid_003"), ball = Seen("Prefabs/rockball2");
+    EXPECT_GT(grey.tint.b, grey.tint.r) << "grey-blue";
+    EXPECT_LT(grey.tint.b - grey.tint.r, 0.1f) << "only a little blue: still grey";
+    EXPECT_GT(brown.tint.r, brown.tint.g);
+    EXPECT_GT(brown.tint.g, brown.tint.b) << "brown";
+    EXPECT_GT(rust.tint.r - rust.tint.b, brown.tint.r - brown.tint.b) << "rusty: redder than the brown one";
+    EXPECT_GT(ball.tint.b, ball.tint.r + 0.1f) << "the ball is clearly blue";
+    // Shapes: the grey potato and the rusty pair of lobes are long, the brown block is not.
+    auto elongation = [](const RockLookSeen& r) { return r.extent.x / std::min(r.extent.y, r.extent.z); };
+    EXPECT_GT(elongation(grey), 1.25f);
+    EXPECT_GT(elongation(rust), 1.25f);
+    EXPECT_LT(elongation(brown), 1.2f);
 }
 
 TEST_F(ModelsTest, PowerupModelsCarryTheirPartsAndColouring) {
@@ -135,19 +167,57 @@ TEST_F(ModelsTest, SpawnBurstEndsByItselfAndExplosionsDieOutInTime) {
     }
 }
 
-TEST_F(ModelsTest, SkiesAndBoltsAreMadeForTheirRenderers) {
+size_t Triangles(engine::Object* o) {
+    std::vector<engine::MeshRenderer*> renderers;
+    CollectRenderers(o, renderers);
+    size_t n = 0;
+    for (engine::MeshRenderer* r : renderers) n += r->mesh->indices.size() / 3;
+    return n;
+}
+
+TEST_F(ModelsTest, SkiesAreAClearColourAndADomeOfTheirOwn) {
+    constexpr size_t kDomeBudget = 8000;  // triangles: the chase view must stay cheap on software GL
+    std::vector<glm::vec4> clears;
+    std::vector<size_t> stars;
     for (int i = 0; i < 4; ++i) {
-        auto sky = engine::Resources::Load<engine::Material>("Skyboxes/Skybox_" + std::to_string(i));
+        const std::string path = "Skyboxes/Skybox_" + std::to_string(i);
+        SCOPED_TRACE(path);
+        auto sky = engine::Resources::Load<engine::Material>(path);
         EXPECT_EQ(sky->shader, "skybox");
-        for (const auto& face : sky->skyFaces) {
-            ASSERT_NE(face, nullptr);
-            EXPECT_EQ(face->width, face->height);
-            EXPECT_TRUE(face->pixels.empty()) << "a sky costs no memory until it is drawn";
+        // No faces and one colour: the renderer clears to it instead of drawing a sky over every pixel.
+        for (const auto& face : sky->skyFaces) EXPECT_EQ(face, nullptr);
+        EXPECT_EQ(sky->skyTopColor, sky->skyBottomColor);
+        EXPECT_LT(sky->skyTopColor.r + sky->skyTopColor.g + sky->skyTopColor.b, 0.1f) << "space stays dark";
+        clears.push_back(sky->skyTopColor);
+
+        engine::Object* dome = Instance(path + CameraControllerThirdPerson::s_SkyDomeSuffix);
+        ASSERT_NE(dome, nullptr);
+        engine::Object* starPart = dome->FindChild("Stars");
+        engine::Object* cloudPart = dome->FindChild("Clouds");
+        ASSERT_NE(starPart, nullptr);
+        ASSERT_NE(cloudPart, nullptr);
+        EXPECT_FALSE(cloudPart->GetComponent<engine::MeshRenderer>()->mesh->indices.empty());
+        EXPECT_LT(Triangles(dome), kDomeBudget);
+        stars.push_back(starPart->GetComponent<engine::MeshRenderer>()->mesh->indices.size());
+        // Far out, but inside the chase camera's far plane (1000) wherever it looks.
+        for (engine::Object* part : {starPart, cloudPart}) {
+            const auto& mesh = part->GetComponent<engine::MeshRenderer>()->mesh;
+            for (const glm::vec3& p : mesh->positions) {
+                ASSERT_GT(glm::length(p), 500.0f);
+                ASSERT_LT(glm::length(p), 990.0f);
+            }
+            EXPECT_FALSE(part->GetComponent<engine::MeshRenderer>()->sharedMaterial()->lit);
         }
-        sky->skyFaces[2]->EnsurePainted();  // painting one face paints all six
-        for (const auto& face : sky->skyFaces)
-            EXPECT_EQ(face->pixels.size(), static_cast<size_t>(face->width * face->height * 4));
+        engine::Destroy(dome);
     }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            EXPECT_NE(clears[i], clears[j]) << i << " and " << j << " have their own palettes";
+            EXPECT_NE(stars[i], stars[j]) << i << " and " << j << " have their own star densities";
+        }
+}
+
+TEST_F(ModelsTest, LightningBoltsTileAlongTheirLines) {
     const auto a = engine::Resources::Load<engine::Material>("Textures/lightning/lightning1a_mtl");
     const auto b = engine::Resources::Load<engine::Material>("Textures/lightning/lightning1b_mtl");
     ASSERT_NE(a->mainTexture, nullptr);

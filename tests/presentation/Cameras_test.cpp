@@ -210,6 +210,40 @@ TEST_F(ThirdPersonTest, SkyboxesStepFromGameToGame) {
     }
 }
 
+TEST_F(ThirdPersonTest, TheShownSkysDomeStaysCentredOnTheCamera) {
+    for (int i = 0; i < 4; ++i) {  // a dome for every index, even the one without a material
+        const std::string path = std::string(CameraControllerThirdPerson::s_SkyboxPrefix) + std::to_string(i) +
+                                 CameraControllerThirdPerson::s_SkyDomeSuffix;
+        const std::string name = "dome " + std::to_string(i);
+        engine::Resources::Register(path, [name] {
+            return std::make_shared<engine::Prefab>([name] { return engine::CreateObject(name); });
+        });
+    }
+    struct Case {
+        int stored;
+        const char* dome;
+    };
+    const Case cases[] = {{0, "dome 1"}, {1, "dome 0"}};  // 2 has no material: the first sky and its dome stay
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::SetInt(CameraControllerThirdPerson::s_WhichSkybox, c.stored);
+        PlayerController1* ship = Ship({3, 0, 4}, {0, 0, 0});
+        CameraControllerThirdPerson* third = CameraControllerThirdPerson::Create();
+        RunFrames(1);
+        ASSERT_TRUE(third->SkyDome);
+        EXPECT_EQ(third->SkyDome->name(), c.dome);
+        EXPECT_EQ(engine::Find("dome 2"), nullptr);
+        ship->transform().SetPosition({-20, 0, 30});
+        RunFrames(3);
+        EXPECT_EQ(third->SkyDome->transform().position(), third->transform().position()) << "after the camera moved";
+        EXPECT_NEAR(third->transform().position().z, 30.0f - 10.0f, 0.01f);
+        engine::Destroy(third->SkyDome.Get());
+        engine::Destroy(third->GetObject());
+        engine::Destroy(ship->GetObject());
+        RunFrames(1);
+    }
+}
+
 TEST_F(ThirdPersonTest, HeadingsBlendAlongTheShorterArc) {
     struct Case {
         float from, to, t, result;
