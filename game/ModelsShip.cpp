@@ -141,9 +141,9 @@ Builder PhazeOutBuilder() {
 Builder MotionStarfieldBuilder() {
     // Born in a shell around the ship, clear of the chase camera 11 units behind it, so none passes
     // right before the lens as a blur.
-    const ParticleLook specks{.space = SimulationSpace::World, .radius = 30.0f, .radiusThickness = 0.55f, .rate = 160.0f,
+    const ParticleLook specks{.space = SimulationSpace::World, .radius = 30.0f, .radiusThickness = 0.55f, .rate = 90.0f,
                               .looping = true, .lifetime = {2.5f, 4.0f}, .size = {0.1f, 0.2f},
-                              .color = {{0.7f, 0.8f, 1.0f, 0.9f}, {1.0f, 1.0f, 1.0f, 0.9f}}, .maxParticles = 700};
+                              .color = {{0.7f, 0.8f, 1.0f, 0.9f}, {1.0f, 1.0f, 1.0f, 0.9f}}, .maxParticles = 400};
     return [=]() {
         engine::Object* field = EmptyPart(nullptr, LeafName(kMotionStarfield));
         ApplyParticleLook(*field->AddComponent<engine::ParticleSystem>(), specks);
