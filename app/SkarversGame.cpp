@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
 #include "game/Models.h"
@@ -74,7 +75,9 @@ Game SkarversGame() {
             .Add("ships", static_cast<long>(STATE::ships))
             .Add("games_over", static_cast<long>(STATE::gamesOver))
             .AddRaw("this_game", CountersJson(STATE::cs_thisgame()))
-            .AddRaw("all_time", CountersJson(STATE::cs_alltime()));
+            .AddRaw("all_time", CountersJson(STATE::cs_alltime()))
+            .Add("sounds_played", static_cast<long>(AUDIO::PlayedSounds().size()))
+            .Add("sounds_missing", std::vector<std::string>(AUDIO::MissingSounds().begin(), AUDIO::MissingSounds().end()));
     };
     return game;
 }

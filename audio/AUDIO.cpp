@@ -7,6 +7,8 @@
 #include "engine/random/Random.h"
 #include "engine/resources/Resources.h"
 
+#include <cstdio>
+
 std::unique_ptr<std::map<std::string, onesound>> AUDIO::_sounds;
 
 namespace {
@@ -51,6 +53,7 @@ void AUDIO::Start(engine::AudioSource* source, const std::string& key, bool loop
 engine::Object* AUDIO::Play(const std::string& s, bool looping, float volSet, float /*pitch*/) {
     onesound& entry = Entry(s);
     if (!entry.ac) entry.ac = engine::Resources::Load<engine::AudioClip>(SoundFolder + s);
+    NoteRequest(SoundFolder + s, entry.ac != nullptr);
     engine::AudioSource* source = EnsureSource(entry, "AUDIO:" + s);
     source->clip = entry.ac;
     Start(source, s, looping, volSet);
@@ -103,4 +106,28 @@ void AUDIO::Purge() {
     _sounds.reset();
 }
 
-void AUDIO::ResetForTests() { _sounds.reset(); }
+namespace {
+std::set<std::string>& Played() {
+    static std::set<std::string> played;
+    return played;
+}
+std::set<std::string>& Missing() {
+    static std::set<std::string> missing;
+    return missing;
+}
+}  // namespace
+
+const std::set<std::string>& AUDIO::PlayedSounds() { return Played(); }
+const std::set<std::string>& AUDIO::MissingSounds() { return Missing(); }
+
+void AUDIO::NoteRequest(const std::string& path, bool found) {
+    Played().insert(path);
+    if (found || !Missing().insert(path).second) return;
+    std::fprintf(stderr, "AUDIO: no sound \"%s\"; it plays nothing\n", path.c_str());
+}
+
+void AUDIO::ResetForTests() {
+    _sounds.reset();
+    Played().clear();
+    Missing().clear();
+}

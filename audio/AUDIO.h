@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
     static void PlayInvalid() {}
 
     static void Purge();  // stops and removes every cached source and forgets the cache
+
+    // Every sound path asked for in this process, and those of them that had no clip (each reported
+    // once on stderr): what a session really played, for the run summary.
+    static const std::set<std::string>& PlayedSounds();
+    static const std::set<std::string>& MissingSounds();
+    static void NoteRequest(const std::string& path, bool found);
 
     // The voice-line tables, for callers that show or test them.
     static const std::vector<std::string>& NewWaveLines();

@@ -133,6 +133,12 @@ TEST_F(AudioTest, AMissingSoundSetsUpASilentSource) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(SourceOf(object)->clip, nullptr);
     EXPECT_FALSE(SourceOf(object)->isPlaying());
+    testing::internal::CaptureStderr();
+    AUDIO::Play("no_such_sound");
+    AUDIO::Play("laser");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "reported once, at the first play";
+    EXPECT_EQ(AUDIO::MissingSounds(), std::set<std::string>{"Sounds/no_such_sound"});
+    EXPECT_EQ(AUDIO::PlayedSounds(), (std::set<std::string>{"Sounds/laser", "Sounds/no_such_sound"}));
 }
 
 TEST_F(AudioTest, VoiceLinesComeOnlyFromTheirLists) {
