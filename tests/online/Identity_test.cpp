@@ -4,25 +4,44 @@
 
 #include "engine/prefs/Prefs.h"
 
-#include <regex>
+#include <cctype>
+#include <vector>
 
 namespace {
 
 using engine::Prefs;
 
+// True when `text` is `prefix` and then groups of lowercase hex digits of the given sizes joined by
+// single hyphens.
+bool HexGroups(const std::string& text, const std::string& prefix, const std::vector<size_t>& sizes) {
+    if (text.rfind(prefix, 0) != 0) return false;
+    size_t at = prefix.size();
+    for (size_t g = 0; g < sizes.size(); ++g) {
+        if (g > 0 && (at >= text.size() || text[at++] != '-')) return false;
+        for (size_t k = 0; k < sizes[g]; ++k, ++at)
+            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at])) || std::isupper(static_cast<unsigned char>(text[at])))
+                return false;
+    }
+    return at == text.size();
+}
+
 class IdentityTest : public OnlineTest {};
 
 TEST_F(IdentityTest, FallbackIdentifiersAreFortyCharactersGroupedByHyphens) {
-    const std::regex shape("ZRT-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    const std::vector<size_t> groups = {8, 4, 4, 4, 12};
     const std::string first = AppEventIdentifier::MakeGUID();
     for (int i = 0; i < 50; ++i) {
         const std::string guid = AppEventIdentifier::MakeGUID();
         ASSERT_EQ(guid.size(), 40u);
-        ASSERT_TRUE(std::regex_match(guid, shape)) << guid;
+        ASSERT_TRUE(HexGroups(guid, "ZRT-", groups)) << guid;
     }
     EXPECT_NE(AppEventIdentifier::MakeGUID(), first);
-    EXPECT_TRUE(std::regex_match(AppEventIdentifier::MakeUUID(),
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    const std::string uuid = AppEventIdentifier::MakeUUID();
+    EXPECT_TRUE(HexGroups(uuid, "", groups)) << uuid;
+    EXPECT_EQ(uuid[14], '4') << "version 4";
+    EXPECT_NE(std::string("89ab").find(uuid[19]), std::string::npos) << "the standard variant";
+    EXPECT_FALSE(HexGroups("ZRT-0123456-89ab-cdef-0123-456789abcdef", "ZRT-", groups)) << "a short group";
+    EXPECT_FALSE(HexGroups("ZRT-0123456A-89ab-cdef-0123-456789abcdef", "ZRT-", groups)) << "upper case";
 }
 
 TEST_F(IdentityTest, TheFirstCallFixesTheIdentifierForGood) {
