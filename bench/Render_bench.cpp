@@ -2,8 +2,7 @@
 // and a screen of GUI text at 960x540. Skips when no window can be opened.
 #include "AllocationCounter.h"
 
-#include "app/Options.h"
-#include "app/WindowStage.h"
+#include "BenchWindow.h"
 #include "engine/Engine.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
@@ -63,15 +62,8 @@ void BuildBusyScene() {
 }
 
 void BM_BusyWindowFrame(benchmark::State& state) {
-    app::Options options;
-    options.windowWidth = 960;
-    options.windowHeight = 540;
-    std::string error;
-    auto window = app::WindowStage::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = OpenBenchWindow(state, 960, 540);
+    if (!window) return;
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;

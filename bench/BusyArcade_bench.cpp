@@ -4,9 +4,9 @@
 // iteration is one whole frame: update, render, GUI, present and a wait for the GPU to finish.
 // Skips when no window can be opened. SKARVERS_BENCH_SCREENSHOT=PREFIX writes PREFIX960.png and so on:
 // the last measured frame of each size, to see what was measured.
+#include "BenchWindow.h"
+
 #include "app/App.h"
-#include "app/Options.h"
-#include "app/WindowStage.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/World.h"
@@ -158,15 +158,8 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_BusyArcadeFrame(benchmark::State& state) {
-    app::Options options;
-    options.windowWidth = static_cast<int>(state.range(0));
-    options.windowHeight = static_cast<int>(state.range(1));
-    std::string error;
-    auto window = app::WindowStage::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto window = OpenBenchWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!window) return;
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;
@@ -204,7 +197,7 @@ void BM_BusyArcadeFrame(benchmark::State& state) {
         state.PauseTiming();
         StageTheMoment(frame++);
         if (screenshot && wall.size() + 1 == static_cast<size_t>(state.max_iterations))
-            window->RequestScreenshot(screenshot + std::to_string(options.windowWidth) + ".png");
+            window->RequestScreenshot(screenshot + std::to_string(state.range(0)) + ".png");
         const bool shipThere = STATE::pc1.Get() != nullptr;
         state.ResumeTiming();
         const double wall0 = WallMs(), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
