@@ -12,8 +12,9 @@
 namespace {
 
 constexpr int kWidth = 960, kHeight = 540;
-// Long enough for the ship to have arrived (about 3 s in), short enough that the pilot has not yet met
-// a rock: every wave's rocks come in from the edges of the world.
+// Long enough for the ship to have arrived (about 3 s in), short enough that no rock has reached it yet:
+// every wave's rocks come in from the edges of the world. Nobody flies it, so it sits level at its
+// spawn point whatever the real frame times were (a pilot's banking turns would change its look).
 constexpr int kFrames = 280;
 
 struct Image {
@@ -51,11 +52,11 @@ Patch Measure(const Image& img, double fx0, double fy0, double fx1, double fy1) 
 
 class ViewScreenshotTest : public testing::Test {
 protected:
-    // Runs a fresh game in the view, with the autopilot flying, and loads its last frame.
+    // Runs a fresh game in the view and loads its last frame.
     void Play(const char* view) {
         const std::string shot = dir_ / "shot.png";
         const char* bin = std::getenv("SKARVERS_BIN");
-        const std::string command = std::string(bin ? bin : "./skarvers") + " --start initgame --autopilot --seed 3 --frames " +
+        const std::string command = std::string(bin ? bin : "./skarvers") + " --start initgame --seed 3 --frames " +
                                     std::to_string(kFrames) + " --view " + view + " --window " + std::to_string(kWidth) + "x" +
                                     std::to_string(kHeight) + " --data-dir " + dir_.path() + " --screenshot " + shot +
                                     " >/dev/null 2>&1";
