@@ -86,12 +86,6 @@ engine::Routine LaunchOurWebsiteRoutine() {
     if (auto visits = VPM::Counters::TimesToMarket()) visits->SetiValue(visits->iValue() + 1);
 }
 
-Rect Moved(Rect r, float dx, float dy) {
-    r.x += dx;
-    r.y += dy;
-    return r;
-}
-
 }  // namespace
 
 // ---- entry points ----
@@ -295,6 +289,6 @@ void mainmenu::GuiPlayButtonFace(const Rect& r) {
     const Rect modeArea{playArea.xMax(), r.y, (1.0f - kPlayTextShare) * r.width - r.height / 3.0f, r.height};
     Gui::Label(modeArea, ProductConfiguration::GetCurrentPlayModeShortDescription(), &OurStyles::LABELCJ(kModeSize));
     Gui::SetColor(kHoldHint);
-    Gui::Label(Moved(r, 0.0f, kHoldHintDrop * r.height), "(HOLD TO CHANGE MODE)", &OurStyles::LABELCJ(kHoldHintSize));
+    Gui::Label(r.Moved(0.0f, kHoldHintDrop * r.height), "(HOLD TO CHANGE MODE)", &OurStyles::LABELCJ(kHoldHintSize));
     Gui::SetColor(kWhite);
 }

@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 std::string AppEventHelper::s_PackageIdentifier = AppEventHelper::s_DefaultPackageIdentifier;
@@ -39,14 +38,7 @@ std::string Plain(float value) {
 }
 
 // An observable counter as a whole number; 0 when it is missing or does not read as one.
-int CounterValue(const std::shared_ptr<Varpod>& counter) {
-    if (!counter) return 0;
-    const std::string& text = counter->Value();
-    char*              end  = nullptr;
-    const long         n    = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0') return 0;
-    return static_cast<int>(n);
-}
+int CounterValue(const std::shared_ptr<Varpod>& counter) { return counter ? counter->iValue() : 0; }
 
 void AddText(std::string& to, const char* key, const std::string& value) {
     if (!value.empty()) to += std::string("/") + key + ":" + value;

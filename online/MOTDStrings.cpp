@@ -35,12 +35,6 @@ std::unique_ptr<std::vector<std::string>>& List() {
     return list;
 }
 
-engine::Rect Moved(engine::Rect r, float dx, float dy) {
-    r.x += dx;
-    r.y += dy;
-    return r;
-}
-
 // One message file. A failure counts the file as handled (with the shipped messages standing in
 // when nothing else is there yet); a web server's HTML page instead of the file is retried at the
 // next menu visit.
@@ -125,9 +119,9 @@ void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
         const engine::GuiStyle& style = OurStyles::CENTERWRAP(MessageFontSize);
         Gui::SetColor(kBlack);
         for (const glm::vec2 offset : {glm::vec2(0, 0), glm::vec2(2 * d, 0), glm::vec2(0, 2 * d), glm::vec2(2 * d, 2 * d)})
-            Gui::Label(Moved(r0, offset.x, offset.y), message, &style);
+            Gui::Label(r0.Moved(offset.x, offset.y), message, &style);
         Gui::SetColor({brightness, brightness, brightness, 1.0f});
-        Gui::Label(Moved(r0, d, d), message, &style);
+        Gui::Label(r0.Moved(d, d), message, &style);
         if (which != lastWhich) messageChanged = true;
         lastWhich = which;
     }

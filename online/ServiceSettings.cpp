@@ -9,6 +9,7 @@
 #include "online/OnlineServices.h"
 
 #include "engine/net/Net.h"
+#include "engine/platform/DesktopPlatform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,14 +37,10 @@ bool CheckServiceAddress(const std::string& url, std::string& error) {
     return false;
 }
 
-// Links open in the player's browser, so only web pages qualify.
+// Links go to the platform's opener, so only what it would open qualifies.
 bool CheckLinkAddress(const std::string& url, std::string& error) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool web = (lower.rfind("https://", 0) == 0 && lower.size() > 8) || (lower.rfind("http://", 0) == 0 && lower.size() > 7);
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-    if (web && clean) return true;
-    error = "'" + url + "': a link must be an http or https address without spaces";
+    if (engine::DesktopPlatform::IsOpenableURL(url)) return true;
+    error = "'" + url + "': a link must be an http, https or mailto address without spaces";
     return false;
 }
 

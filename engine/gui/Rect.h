@@ -22,6 +22,8 @@ struct Rect {
     // Half-open, so rects that share an edge never both contain a point on it.
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
 
+    Rect Moved(float dx, float dy) const { return {x + dx, y + dy, width, height}; }
+
     bool operator==(const Rect& other) const = default;
 };
 

@@ -1,8 +1,8 @@
 // Renders the demo scene in a real window (under Xvfb in CI) and checks the screenshot: the lit rock, the
 // glowing particles, the lightning line and the GUI title each show up in their part of the picture.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -10,11 +10,7 @@
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    unsigned char* pixels = nullptr;
-    ~Image() { stbi_image_free(pixels); }
-};
+using testing_support::Picture;
 
 // Colour statistics of a patch given in fractions of the picture.
 struct Patch {
@@ -24,19 +20,16 @@ struct Patch {
     int warm = 0;                // pixels clearly orange-yellow
 };
 
-Patch Measure(const Image& img, double fx0, double fy0, double fx1, double fy1) {
+Patch Measure(const Picture& img, double fx0, double fy0, double fx1, double fy1) {
     Patch p;
     int n = 0;
-    for (int y = static_cast<int>(fy0 * img.height); y < static_cast<int>(fy1 * img.height); ++y)
-        for (int x = static_cast<int>(fx0 * img.width); x < static_cast<int>(fx1 * img.width); ++x) {
-            const unsigned char* px = img.pixels + 4 * (y * img.width + x);
-            const int r = px[0], g = px[1], b = px[2];
-            p.r += r, p.g += g, p.b += b;
-            if (r > 200 || g > 200 || b > 200) p.bright++;
-            if (b > r + 60 && g > r + 30) p.cyan++;
-            if (r > b + 90 && r > 150) p.warm++;
-            ++n;
-        }
+    img.ForEachPixel(fx0, fy0, fx1, fy1, [&](int r, int g, int b) {
+        p.r += r, p.g += g, p.b += b;
+        if (r > 200 || g > 200 || b > 200) p.bright++;
+        if (b > r + 60 && g > r + 30) p.cyan++;
+        if (r > b + 90 && r > 150) p.warm++;
+        ++n;
+    });
     if (n) p.r /= n, p.g /= n, p.b /= n;
     return p;
 }
@@ -44,16 +37,9 @@ Patch Measure(const Image& img, double fx0, double fy0, double fx1, double fy1) 
 TEST(ScreenshotTest, DemoSceneRendersLitMeshParticlesLineAndText) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
     testing_support::TempDir dir;
-    const std::string shot = dir / "shot.png";
-    const char* bin = std::getenv("SKARVERS_BIN");
-    const std::string command = std::string(bin ? bin : "./skarvers") + " --demo --frames 90 --seed 1 --window 960x540 --data-dir " +
-                                dir.path() + " --screenshot " + shot + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-    Image img;
-    int channels = 0;
-    img.pixels = stbi_load(shot.c_str(), &img.width, &img.height, &channels, 4);
-    ASSERT_NE(img.pixels, nullptr);
+    Picture img;
+    std::string error;
+    ASSERT_TRUE(testing_support::RunForScreenshot("--demo --frames 90 --seed 1 --window 960x540", dir, img, error)) << error;
     EXPECT_EQ(img.width, 960);
     EXPECT_EQ(img.height, 540);
 

@@ -2,8 +2,8 @@
 // last frame: the ship where its camera keeps it, the HUD in the top corners, and the backdrop of the
 // view (a dark field of small stars in the basic view, the coloured sky of the chase view).
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -11,20 +11,13 @@
 
 namespace {
 
+using testing_support::Picture;
+
 constexpr int kWidth = 960, kHeight = 540;
 // Long enough for the ship to have arrived (about 3 s in), short enough that no rock has reached it yet:
 // every wave's rocks come in from the edges of the world. Nobody flies it, so it sits level at its
 // spawn point whatever the real frame times were (a pilot's banking turns would change its look).
 constexpr int kFrames = 280;
-
-struct Image {
-    int width = 0, height = 0;
-    unsigned char* pixels = nullptr;
-    Image() = default;
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-    ~Image() { stbi_image_free(pixels); }
-};
 
 // Colour counts of a patch given in fractions of the picture.
 struct Patch {
@@ -35,18 +28,15 @@ struct Patch {
     int violet = 0;  // red and blue above green: the second sky's clear colour and clouds
 };
 
-Patch Measure(const Image& img, double fx0, double fy0, double fx1, double fy1) {
+Patch Measure(const Picture& img, double fx0, double fy0, double fx1, double fy1) {
     Patch p;
-    for (int y = static_cast<int>(fy0 * img.height); y < static_cast<int>(fy1 * img.height); ++y)
-        for (int x = static_cast<int>(fx0 * img.width); x < static_cast<int>(fx1 * img.width); ++x) {
-            const unsigned char* px = img.pixels + 4 * (y * img.width + x);
-            const int r = px[0], g = px[1], b = px[2];
-            if (r > 160 && g > 160 && b > 160) p.hull++;
-            if (r > 170 && g > 50 && g < r - 50 && b < g - 20) p.orange++;
-            if (r + g + b > 45) p.lit++;
-            if (b >= g + 3 && r > g) p.violet++;
-            p.pixels++;
-        }
+    img.ForEachPixel(fx0, fy0, fx1, fy1, [&p](int r, int g, int b) {
+        if (r > 160 && g > 160 && b > 160) p.hull++;
+        if (r > 170 && g > 50 && g < r - 50 && b < g - 20) p.orange++;
+        if (r + g + b > 45) p.lit++;
+        if (b >= g + 3 && r > g) p.violet++;
+        p.pixels++;
+    });
     return p;
 }
 
@@ -54,16 +44,12 @@ class ViewScreenshotTest : public testing::Test {
 protected:
     // Runs a fresh game in the view and loads its last frame.
     void Play(const char* view) {
-        const std::string shot = dir_ / "shot.png";
-        const char* bin = std::getenv("SKARVERS_BIN");
-        const std::string command = std::string(bin ? bin : "./skarvers") + " --start initgame --seed 3 --frames " +
-                                    std::to_string(kFrames) + " --view " + view + " --window " + std::to_string(kWidth) + "x" +
-                                    std::to_string(kHeight) + " --data-dir " + dir_.path() + " --screenshot " + shot +
-                                    " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        int channels = 0;
-        img_.pixels = stbi_load(shot.c_str(), &img_.width, &img_.height, &channels, 4);
-        ASSERT_NE(img_.pixels, nullptr);
+        std::string error;
+        ASSERT_TRUE(testing_support::RunForScreenshot("--start initgame --seed 3 --frames " + std::to_string(kFrames) +
+                                                          " --view " + view + " --window " + std::to_string(kWidth) + "x" +
+                                                          std::to_string(kHeight),
+                                                      dir_, img_, error))
+            << error;
         ASSERT_EQ(img_.width, kWidth);
         ASSERT_EQ(img_.height, kHeight);
     }
@@ -75,7 +61,7 @@ protected:
     }
 
     testing_support::TempDir dir_;
-    Image img_;
+    Picture img_;
 };
 
 TEST_F(ViewScreenshotTest, BasicViewShowsTheShipAtTheCentreOverDarkStars) {
