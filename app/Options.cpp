@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
 #ifndef SKARVERS_NO_GAME
-#include "online/ServiceSettings.h"
+#include "app/ServiceSettings.h"
 #endif
 
 #include <cerrno>

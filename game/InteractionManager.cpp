@@ -10,8 +10,7 @@
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "game/ShotController.h"
-#include "presentation/AlertAnnunciator.h"
-#include "presentation/SlidingMessage.h"
+#include "game/GameEvents.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Message.h"
@@ -148,7 +147,7 @@ void AwardPerfectWave() {
     STATE::PerfectWaveBonus += kPerfectWaveStep;
     STATE::AddScore(STATE::PerfectWaveBonus);
     const int line = SETTINGS::IsThirdPersonCameraMode() ? kPerfectMessageLineThird : kPerfectMessageLineBasic;
-    SlidingMessage::Create("Perfect +" + std::to_string(STATE::PerfectWaveBonus) + "!", line);
+    GameEvents::Message.Raise("Perfect +" + std::to_string(STATE::PerfectWaveBonus) + "!", line);
 }
 
 int WaveRockCount() {
@@ -277,7 +276,7 @@ void InteractionManager::UpdateBringInFreshAsteroids() {
     STATE::wave += 1;
     STATE::GoodsDroppedThisWave = 0;
     zunnSaucerCountThisWave = 0;
-    if (arcade) SlidingMessage::Create("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
+    if (arcade) GameEvents::Message.Raise("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
     timeSinceNoAsteroids = 0.0f;
 
     const int n = WaveRockCount();
@@ -303,7 +302,7 @@ void InteractionManager::UpdateBringInFreshZunnSaucers() {
     AlienFactory::CreateZunnSaucer(PlaneOfActionManager::GenerateRandomEdgePosition(0.0f),
                                    roll < chance ? AlienFactory::SMALL : AlienFactory::LARGE);
     zunnSaucerCountThisWave += 1;
-    if (SETTINGS::IsThirdPersonCameraMode()) AlertAnnunciator::Create();
+    if (SETTINGS::IsThirdPersonCameraMode()) GameEvents::SaucerAlert.Raise();
 }
 
 // ---- ships ----

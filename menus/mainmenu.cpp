@@ -1,15 +1,15 @@
 #include "menus/mainmenu.h"
 
 #include "audio/AUDIO.h"
-#include "game/AttractMode.h"
+#include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "game/Salvage.h"
 #include "highscores/HighScoreLocal.h"
 #include "input/MicroTouch.h"
 #include "input/MyInput.h"
-#include "input/configure.h"
-#include "menus/LAZY.h"
-#include "menus/SceneHelper.h"
+#include "settings/configure.h"
+#include "presentation/LAZY.h"
+#include "game/SceneHelper.h"
 #include "menus/mainmenu_tv.h"
 #include "online/ButtonOpenURL.h"
 #include "presentation/MR.h"
@@ -90,11 +90,10 @@ engine::Routine LaunchOurWebsiteRoutine() {
 
 // ---- entry points ----
 
-std::string mainmenu::s_Gameoptions() { return ProductConfiguration::EnableSkarvers ? "gameoptions2" : "gameoptions"; }
+std::string mainmenu::s_Gameoptions() { return ProductConfiguration::EnableSkarvers ? SceneNames::Gameoptions2 : SceneNames::Gameoptions; }
 
 void mainmenu::ActivateMainMenu() {
-    if (configure::Instance().TV) mainmenu_tv::ActivateForMainmenu();
-    else SceneHelper::LoadScene(s_Mainmenu_PRIVATE);
+    SceneHelper::LoadMainMenu();
 }
 
 void mainmenu::ActivateOptions() { SceneHelper::LoadScene(s_Options_PRIVATE); }
