@@ -90,8 +90,6 @@ void AlienTypeZunnSaucerController::DropBomb() {
 }
 
 void AlienTypeZunnSaucerController::YouWereShot() {
-    // A saucer shot and rammed in the same frame goes down once.
-    if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(kExplosion, position);
     STATE::AddScore(points);

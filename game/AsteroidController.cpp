@@ -24,8 +24,6 @@ void AsteroidController::Update() {
 }
 
 void AsteroidController::YouWereShot() {
-    // A rock shot and rammed in the same frame breaks once.
-    if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(explosionTemplateName, position);
     SpawnPieces(position);

@@ -44,7 +44,13 @@ std::string HUDForZunn::FormatScore(int score) {
     return score < 0 ? "-" + out : out;
 }
 
-std::string HUDForZunn::FormatMultiplier(int multiplier) { return "(" + std::to_string(multiplier) + "x)"; }
+std::string HUDForZunn::FormatMultiplier(int multiplier) {
+    // Appended rather than "(" + digits: g++ 12 at -O3 reports a false -Wrestrict inside operator+.
+    std::string text = "(";
+    text += std::to_string(multiplier);
+    text += "x)";
+    return text;
+}
 
 void HUDForZunn::OnCreate() {
     t2d_zunn_ship = engine::Resources::Load<engine::Texture>(s_ShipIcon);
