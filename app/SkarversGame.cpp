@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "engine/log/Log.h"
+
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
@@ -38,7 +40,7 @@ void ApplyServiceSettings(const Options& options) {
         std::string error;
         if (!settings.Set(name, value, error)) problems.push_back("--" + name + ": " + error);
     }
-    for (const std::string& problem : problems) std::fprintf(stderr, "skarvers: %s (ignored)\n", problem.c_str());
+    for (const std::string& problem : problems) engine::Log::Warning("skarvers", problem + " (ignored)");
     settings.Apply();
 }
 

@@ -90,6 +90,8 @@ void AlienTypeZunnSaucerController::DropBomb() {
 }
 
 void AlienTypeZunnSaucerController::YouWereShot() {
+    // As for rocks: one delivery per frame from the collision pass, and any second one finds it gone.
+    if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(kExplosion, position);
     STATE::AddScore(points);

@@ -24,6 +24,9 @@ void AsteroidController::Update() {
 }
 
 void AsteroidController::YouWereShot() {
+    // The collision pass delivers one YouWereShot per rock and frame; a second from anywhere else in the
+    // same frame finds the rock already removed and breaks nothing.
+    if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(explosionTemplateName, position);
     SpawnPieces(position);
