@@ -12,10 +12,11 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <cmath>
 
 namespace {
-constexpr float kFullTurn = 6.2831855f;
 }  // namespace
 
 void AsteroidController::Update() {
@@ -42,7 +43,7 @@ void AsteroidController::SpawnPieces(const glm::vec3& position) {
     for (int i = 1; i <= subSpawnCount; ++i) {
         engine::Object* piece = AsteroidFactory::Create(subSpawnSizeClass);
         piece->transform().SetPosition(position);
-        const float theta = engine::Random::Real(0.0f, kFullTurn);
+        const float theta = engine::Random::Real(0.0f, glm::two_pi<float>());
         const glm::vec3 away(std::sin(theta), 0.0f, std::cos(theta));
         if (auto* rock = piece->GetComponent<AsteroidController>())
             rock->velocity = velocity + away * (waveSpread + static_cast<float>(i));

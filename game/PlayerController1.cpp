@@ -293,7 +293,7 @@ void PlayerController1::YouAreDead(const std::string& /*deathCause*/) {
         CallAfterDelay::Create(kGalaxyMapDelay, [] { GameEvents::ShipLostInCampaign.Raise(); });
 }
 
-void PlayerController1::SetPhazedState(bool phazedOut) { GetObject()->SetActive(phazedOut); }
+void PlayerController1::SetPhazedState(bool shown) { GetObject()->SetActive(shown); }
 
 void PlayerController1::ResetForTests() {
     PlayersLastKnownLocation = glm::vec3(0.0f);

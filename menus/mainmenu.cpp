@@ -12,6 +12,7 @@
 #include "game/SceneHelper.h"
 #include "menus/mainmenu_tv.h"
 #include "online/ButtonOpenURL.h"
+#include "presentation/FormatN0.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
@@ -138,15 +139,7 @@ bool mainmenu::PrimaryPointerWentDown() {
 
 // ---- texts ----
 
-std::string mainmenu::WithThousandsSeparators(int n) {
-    const std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
+std::string mainmenu::WithThousandsSeparators(int n) { return FormatN0(n); }
 
 std::string mainmenu::ArcadeSummaryText() {
     std::string text;
