@@ -1,0 +1,70 @@
+#include "varpod/VPActivation.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace {
+void SetActiveAll(const std::vector<engine::ObjectRef>& objects, bool active) {
+    for (const engine::ObjectRef& ref : objects)
+        if (engine::Object* o = ref.Get()) o->SetActive(active);
+}
+
+void SetEnabledAll(const std::vector<engine::Ref<engine::Component>>& scripts, bool enabled) {
+    for (const engine::Ref<engine::Component>& ref : scripts)
+        if (engine::Component* c = ref.Get()) c->SetEnabled(enabled);
+}
+}  // namespace
+
+void VPActiveGetBool::Apply() {
+    if (varpod) SetActiveAll(Targets, varpod->bValue() != Inverted);
+}
+
+void VPObjectControl::Listen() {
+    if (varpod) varpod->Poke();
+}
+
+void VPObjectControl::Apply() {
+    if (!varpod) return;
+    const int i = varpod->iValue();
+    const bool b = varpod->bValue();
+    SetActiveAll(ToEnable, b);
+    SetActiveAll(ToDisable, !b);
+    if (OperateOnChildren) {
+        const std::vector<engine::Object*>& children = GetObject()->children();
+        IndexArray.assign(children.begin(), children.end());
+    }
+    // Activating a target can run other listeners that change the Varpod; the name is read once.
+    const std::string name = selectionStrategy == SELECT_BY_OBJECT_NAME ? varpod->Value() : std::string();
+    for (size_t k = 0; k < IndexArray.size(); ++k) {
+        engine::Object* o = IndexArray[k].Get();
+        if (!o) continue;
+        const int position = static_cast<int>(k);
+        bool selected = false;
+        switch (selectionStrategy) {
+        case SELECT_EXACTLY_ONE:        selected = position == i; break;
+        case SELECT_LESS_THAN:          selected = position < i; break;
+        case SELECT_LESS_THAN_OR_EQUAL: selected = position <= i; break;
+        case SELECT_BY_OBJECT_NAME:     selected = o->name() == name; break;
+        }
+        o->SetActive(selected != InvertSelectionStrategy);
+    }
+}
+
+void VPScriptControl::Listen() {
+    if (varpod) varpod->Poke();
+}
+
+void VPScriptControl::Apply() {
+    if (!varpod) return;
+    const bool b = varpod->bValue();
+    SetEnabledAll(ToEnable, b);
+    SetEnabledAll(ToDisable, !b);
+}
+
+void VPDestroyOnTrue::Apply() {
+    if (varpod && varpod->bValue() != Inverted) engine::Destroy(GetObject());
+}
+
+void VPSelectivelyStayActive::Apply() {
+    if (varpod && varpod->iValue() != TargetValue) GetObject()->SetActive(false);
+}

@@ -1,0 +1,41 @@
+#include "varpod/VPBound.h"
+
+#include "engine/core/Object.h"
+#include "varpod/VPM.h"
+
+#include <cstdio>
+
+void VPBound::OnEnable() {
+    Gather();
+    const bool applyNow = (appliesAt() & OnEnableApply) != 0;
+    if (applyNow && appliesBeforeListening()) Apply();
+    listening_.clear();
+    for (std::shared_ptr<Varpod>& v : Listened()) {
+        if (!v) continue;
+        v->OnChanged.Add(this, [this](Varpod& changed) { Changed(changed); });
+        listening_.push_back(std::move(v));
+    }
+    Listen();
+    if (applyNow && !appliesBeforeListening()) Apply();
+}
+
+void VPBound::Start() {
+    if (appliesAt() & OnStartApply) Apply();
+}
+
+void VPBound::OnDisable() {
+    Unlisten();
+    for (const std::shared_ptr<Varpod>& v : listening_) v->OnChanged.Remove(this);
+    listening_.clear();
+}
+
+void VPReportOutsideTable(const engine::Component& member, const char* typeName, int index, size_t size) {
+    std::fprintf(stderr, "%s.%s: index %d is outside its table of %zu entries\n",
+                 member.GetObject() ? member.GetObject()->name().c_str() : "", typeName, index, size);
+}
+
+std::shared_ptr<Varpod> VPIntentTarget(const std::shared_ptr<Varpod>& target) { return target ? target : VPM::UserIntent(); }
+
+void VPSignal(const std::shared_ptr<Varpod>& target, const std::string& valueToSet, const engine::Object& object) {
+    VPIntentTarget(target)->SetValue(valueToSet.empty() ? object.name() : valueToSet);
+}
