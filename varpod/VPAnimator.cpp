@@ -1,5 +1,7 @@
 #include "varpod/VPAnimator.h"
 
+#include "engine/core/Object.h"
+
 #include <cstdio>
 
 void VPAnimatorControl::Gather() {

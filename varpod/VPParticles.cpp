@@ -1,5 +1,6 @@
 #include "varpod/VPParticles.h"
 
+#include "engine/core/Object.h"
 #include "engine/render/ParticleSystem.h"
 
 void VPPSEmitCount::Changed(Varpod& changed) {
