@@ -2,6 +2,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <cstdio>
 
 namespace {
 void SetActiveAll(const std::vector<engine::ObjectRef>& objects, bool active) {
@@ -67,4 +72,29 @@ void VPDestroyOnTrue::Apply() {
 
 void VPSelectivelyStayActive::Apply() {
     if (varpod && varpod->iValue() != TargetValue) GetObject()->SetActive(false);
+}
+
+namespace {
+std::vector<engine::Component*> UIElements(const engine::Object& o) {
+    std::vector<engine::Component*> found;
+    if (auto* b = o.GetComponent<engine::ui::Button>()) found.push_back(b);
+    if (auto* t = o.GetComponent<engine::ui::Text>()) found.push_back(t);
+    if (auto* i = o.GetComponent<engine::ui::Image>()) found.push_back(i);
+    return found;
+}
+}  // namespace
+
+void VPUIElementEnabled::Gather() {
+    if (UIElements(*GetObject()).empty())
+        std::fprintf(stderr, "VPUIElementEnabled: no button, text or image element on '%s'\n", GetObject()->name().c_str());
+}
+
+void VPUIElementEnabled::Apply() {
+    if (!varpod) return;
+    const bool enabled = varpod->bValue() != Inverted;
+    for (engine::Component* element : UIElements(*GetObject())) element->SetEnabled(enabled);
+}
+
+void VPButtonSetInteractable::Apply() {
+    if (auto* button = GetComponent<engine::ui::Button>(); button && varpod) button->SetInteractable(varpod->bValue() != Inverted);
 }

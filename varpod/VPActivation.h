@@ -84,3 +84,27 @@ protected:
     std::vector<std::shared_ptr<Varpod>> Listened() const override { return {}; }
     void Apply() override;
 };
+
+// The button, text and image elements on its object enabled exactly when true XOR Inverted; at start
+// and on changes. Finding none of them when it becomes active is worth a warning.
+class VPUIElementEnabled : public VPBound {
+public:
+    using VPBound::VPBound;
+    bool Inverted = false;
+
+protected:
+    unsigned appliesAt() const override { return OnStartApply; }
+    void Gather() override;
+    void Apply() override;
+};
+
+// The button on its object interactable exactly when true XOR Inverted; at start and on changes.
+class VPButtonSetInteractable : public VPBound {
+public:
+    using VPBound::VPBound;
+    bool Inverted = false;
+
+protected:
+    unsigned appliesAt() const override { return OnStartApply; }
+    void Apply() override;
+};

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-void VPBound::OnEnable() {
+void VPLifeCycle::OnEnable() {
     Gather();
     const bool applyNow = (appliesAt() & OnEnableApply) != 0;
     if (applyNow && appliesBeforeListening()) Apply();
@@ -19,11 +19,11 @@ void VPBound::OnEnable() {
     if (applyNow && !appliesBeforeListening()) Apply();
 }
 
-void VPBound::Start() {
+void VPLifeCycle::Start() {
     if (appliesAt() & OnStartApply) Apply();
 }
 
-void VPBound::OnDisable() {
+void VPLifeCycle::OnDisable() {
     Unlisten();
     for (const std::shared_ptr<Varpod>& v : listening_) v->OnChanged.Remove(this);
     listening_.clear();

@@ -18,13 +18,8 @@
 // Members are configured before their object becomes active, as a scene builder does: fill the fields
 // on an inactive object, then activate it. A member made with its Varpod (the one code path that
 // adds one to a live object) is bound at once.
-class VPBound : public engine::Component {
+class VPLifeCycle : public engine::Component {
 public:
-    std::shared_ptr<Varpod> varpod;
-
-    VPBound() = default;
-    explicit VPBound(std::shared_ptr<Varpod> bound) : varpod(std::move(bound)) {}
-
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
@@ -36,8 +31,8 @@ protected:
     virtual void Gather() {}
     virtual void Apply() {}
     virtual void Changed(Varpod& /*changed*/) { Apply(); }
-    // The Varpods it listens to: `varpod` unless a member says otherwise. Missing ones are skipped.
-    virtual std::vector<std::shared_ptr<Varpod>> Listened() const { return {varpod}; }
+    // The Varpods it listens to; missing ones are skipped.
+    virtual std::vector<std::shared_ptr<Varpod>> Listened() const = 0;
     // Subscriptions to the member's own elements (buttons, toggles...), after the Varpod listeners.
     virtual void Listen() {}
     virtual void Unlisten() {}
@@ -46,6 +41,18 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Varpod>> listening_;  // what OnDisable takes its listener off, even if a field changed
+};
+
+// The common case: one Varpod, `varpod`, listened to.
+class VPBound : public VPLifeCycle {
+public:
+    std::shared_ptr<Varpod> varpod;
+
+    VPBound() = default;
+    explicit VPBound(std::shared_ptr<Varpod> bound) : varpod(std::move(bound)) {}
+
+protected:
+    std::vector<std::shared_ptr<Varpod>> Listened() const override { return {varpod}; }
 };
 
 // The entry of a member's table (colours, sprites, materials) at a Varpod's integer, or null outside

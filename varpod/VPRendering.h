@@ -24,7 +24,7 @@ protected:
 
 // The main texture's offset and scale of the renderer on its object, from two optional Varpods'
 // v2Value (it has no `varpod` of its own); at start and on a change of either.
-class VPRendererTextureControl : public VPBound {
+class VPRendererTextureControl : public VPLifeCycle {
 public:
     std::shared_ptr<Varpod> vpMainTextureOffset;
     std::shared_ptr<Varpod> vpMainTextureScale;
@@ -38,7 +38,7 @@ protected:
 // The camera on its object follows the Varpods that are set: field of view = VarpodFOV's fValue,
 // on activation and on changes. The orthographic size (VarpodOrthoSize) and viewport rectangle
 // (VarpodRect) wait for the engine's camera to have them.
-class VPCameraControl : public VPBound {
+class VPCameraControl : public VPLifeCycle {
 public:
     std::shared_ptr<Varpod> VarpodFOV;
     std::shared_ptr<Varpod> VarpodOrthoSize;
