@@ -69,7 +69,7 @@ public:
     static const std::vector<Canvas*>& Ordered();
     static void LayoutAll();  // start of the GUI pass
     static void DrawAll();    // end of the GUI pass, before Gui::EndFrame
-    // The canvas an object belongs to: the nearest Canvas on it or its ancestors (null: none).
+    // The root canvas an object belongs to: the top-most Canvas on it or its ancestors (null: none).
     static Canvas* Find(const Object* object);
 
     void OnEnable() override;

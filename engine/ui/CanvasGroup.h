@@ -19,6 +19,9 @@ public:
     static float AlphaAt(const Object* object);
     static bool  InteractableAt(const Object* object);
     static bool  BlocksRaycastsAt(const Object* object);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

@@ -69,19 +69,22 @@ private:
         int       id;
         glm::vec2 position;
         glm::vec2 pressPosition;
-        ObjectRef hovered;  // the hover handler's object
-        ObjectRef pressed;  // the press handler's object
-        ObjectRef dragged;  // the drag handler's object
+        Ref<Component> hovered;  // the handlers that took the pointer
+        Ref<Component> pressed;
+        Ref<Component> dragged;
         bool      down     = false;
         bool      dragging = false;
         bool      seen     = false;  // this frame
     };
 
     void     ProcessPointers();
-    void     ProcessPointer(Pointer& pointer, bool held, bool released, glm::vec2 position);
-    void     ReleasePointer(Pointer& pointer, bool click);
+    void     ProcessPointer(Pointer& pointer, bool held, bool click, bool hovers, glm::vec2 position);
+    void     ReleasePointer(Pointer& pointer, bool click, Object* hit);
+    void     Hover(Pointer& pointer, Component* handler);
     Pointer& PointerFor(int id, glm::vec2 position);
     void     ProcessNavigation();
+    void     Move(int direction);
+    void     SelectFirst();
     void     BlockImmediateGui() const;
 
     ObjectRef            selected_;

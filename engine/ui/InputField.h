@@ -49,7 +49,7 @@ public:
     int  selectionAnchor() const { return anchor_; }   // == caretPosition(): nothing selected
     void SetCaret(int caret, int anchor);              // clamped to the text
 
-    bool capturesKeyboard() const override { return focused_; }
+    bool capturesKeyboard() const override;  // also in the frame editing ended, so its Return submits nothing
     void OnSubmit() override { ActivateInputField(); }
     void OnPointerClick(const PointerEvent& event) override;
     void OnDeselect() override;
@@ -71,6 +71,7 @@ private:
     int         heldKey_ = -1;
     float       heldFor_ = 0.0f;
     float       nextRepeat_ = 0.0f;
+    long        endedFrame_ = -1;
 };
 
 }  // namespace engine::ui

@@ -32,7 +32,6 @@ public:
     TextAnchor            alignment          = TextAnchor::UpperLeft;
     HorizontalWrapMode    horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode      verticalOverflow   = VerticalWrapMode::Truncate;
-    float                 lineSpacing        = 1.0f;  // multiplies the font's line height
 
     const std::string& text() const { return text_; }
     void               SetText(const std::string& text);
@@ -57,7 +56,6 @@ private:
         TextAnchor         alignment;
         HorizontalWrapMode horizontalOverflow;
         VerticalWrapMode   verticalOverflow;
-        float              lineSpacing;
         bool operator==(const Fields&) const = default;
     };
     Fields fields() const;

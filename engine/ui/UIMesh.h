@@ -30,6 +30,9 @@ public:
     void SetTexture(const std::shared_ptr<Texture>& texture, bool alphaTexture = false);
     void AddQuad(const Rect& local, const Rect& uv, glm::vec4 color);
     void AddQuad(const std::array<glm::vec2, 4>& local, const std::array<glm::vec2, 4>& uv, glm::vec4 color);
+    // In screen pixels, for glyphs placed on whole pixels.
+    void AddScreenQuad(const Rect& screen, const Rect& uv, glm::vec4 color);
+    const glm::mat3& localToScreen() const { return toScreen_; }
 
     // Set by the canvas around each graphic's PopulateMesh.
     void Begin(const glm::mat3& localToScreen, glm::vec4 colorMultiplier);
