@@ -18,7 +18,7 @@ std::string VPFormatArgument::Plain() const {
 
 namespace {
 
-// One "{0[,width][:spec]}" item's text, or false when the item cannot be read.
+// One "{0[,width][:format]}" item's text, or false when the item cannot be read.
 bool FormatItem(const std::string& item, const VPFormatArgument& arg, std::string& out) {
     size_t at = 0;
     while (at < item.size() && item[at] == ' ') ++at;
