@@ -6,6 +6,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -125,6 +126,7 @@ struct Canvas::Impl {
     std::vector<uint32_t>    order;
     std::vector<GuiVertex>   vertices;  // sorted, four per quad
     std::vector<Batch>       batches;
+    const Selectable*        framed = nullptr;  // the selection the mesh shows
 };
 
 namespace {
@@ -281,6 +283,8 @@ void Canvas::Validate() {
     if (d.layoutDirty) Layout();
     if (groupsChanged)
         for (Selectable* s : d.selectables) s->RefreshLook();
+    const EventSystem* events = EventSystem::Existing();
+    if ((events != nullptr ? events->currentSelectable() : nullptr) != d.framed) d.meshDirty = true;
     if (d.meshDirty) BuildMesh();
 }
 
@@ -385,6 +389,7 @@ void Canvas::BuildMesh() {
             d.items.push_back({q, 1, keyIndex, bounds, 0});
         }
     }
+    AddSelectionFrame();
     for (size_t i = 0; i < d.items.size(); ++i) {
         Item& item = d.items[i];
         for (size_t j = 0; j < i; ++j) {
@@ -418,6 +423,41 @@ void Canvas::BuildMesh() {
         d.batches.back().quadCount += item.quadCount;
     }
     d.meshDirty = false;
+}
+
+// Four bars around the selected selectable's rect, in its own space (so they turn with it), as
+// one more item: it overlaps what it frames, so it lands in front.
+void Canvas::AddSelectionFrame() {
+    Impl&              d      = *impl_;
+    const EventSystem* events = EventSystem::Existing();
+    Selectable*        chosen = events != nullptr ? events->currentSelectable() : nullptr;
+    d.framed                  = chosen;
+    if (chosen == nullptr || selectionFrameWidth <= 0.0f || !chosen->isActiveAndEnabled()) return;
+    if (std::find(d.selectables.begin(), d.selectables.end(), chosen) == d.selectables.end()) return;
+    const RectTransform& rt = *chosen->GetObject()->GetComponent<RectTransform>();
+    const Rect           r  = rt.rect();
+    const glm::vec2      scale(glm::length(glm::vec2(rt.toScreen_[0])), glm::length(glm::vec2(rt.toScreen_[1])));
+    const glm::vec2      w  = selectionFrameWidth * d.scale / glm::max(scale, glm::vec2(1e-6f));
+    const auto           first = static_cast<uint32_t>(d.mesh.quads().size());
+    d.mesh.Begin(rt.toScreen_, glm::vec4(1.0f));
+    const Rect uv{0, 0, 1, 1};
+    d.mesh.AddQuad({r.x - w.x, r.y - w.y, r.width + 2 * w.x, w.y}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.x - w.x, r.yMax(), r.width + 2 * w.x, w.y}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.x - w.x, r.y, w.x, r.height}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.xMax(), r.y, w.x, r.height}, uv, selectionFrameColor);
+    const auto count = static_cast<uint32_t>(d.mesh.quads().size()) - first;
+    if (count == 0) return;
+    const Rect bounds = rt.screenRect();
+    const BatchKey key{nullptr, false, noClip};
+    int keyIndex = -1;
+    for (size_t k = 0; k < d.keys.size(); ++k)
+        if (d.keys[k] == key) keyIndex = static_cast<int>(k);
+    if (keyIndex < 0) {
+        keyIndex = static_cast<int>(d.keys.size());
+        d.keys.push_back(key);
+    }
+    const float pad = selectionFrameWidth * d.scale;
+    d.items.push_back({first, count, keyIndex, {bounds.x - pad, bounds.y - pad, bounds.width + 2 * pad, bounds.height + 2 * pad}, 0});
 }
 
 void Canvas::Draw() const {

@@ -41,6 +41,11 @@ public:
     static constexpr int maxSortOrder  = 1 << 20;      // sortOrder is clamped to +-maxSortOrder
 
     int sortOrder = 0;
+    // The frame drawn around the EventSystem's selection when it is in this canvas, in front of
+    // everything: keyboard and pad players see it whatever the selectable's own looks. A width of
+    // 0 draws none.
+    glm::vec4 selectionFrameColor{1.0f, 1.0f, 1.0f, 0.9f};
+    float     selectionFrameWidth = 3.0f;  // canvas units, outside the selectable's rect
 
     Canvas();
     ~Canvas() override;
@@ -80,6 +85,7 @@ private:
     void Validate();
     void Layout();
     void BuildMesh();
+    void AddSelectionFrame();
     void Draw() const;
 
     std::unique_ptr<Impl> impl_;
