@@ -25,6 +25,7 @@ namespace engine::ui {
 namespace {
 
 constexpr glm::vec4 noClip{0.0f, 0.0f, 1e9f, 1e9f};
+constexpr float     levelGridCell = 64.0f;  // screen pixels
 
 std::vector<Canvas*>& Enabled() {
     static std::vector<Canvas*> canvases;
@@ -127,6 +128,8 @@ struct Canvas::Impl {
     std::vector<GuiVertex>   vertices;  // sorted, four per quad
     std::vector<Batch>       batches;
     const Selectable*        framed = nullptr;  // the selection the mesh shows
+    std::vector<std::vector<uint32_t>> cells;   // items by grid cell, for AssignLevels
+    std::vector<uint32_t>              visited;
 };
 
 namespace {
@@ -390,14 +393,7 @@ void Canvas::BuildMesh() {
         }
     }
     AddSelectionFrame();
-    for (size_t i = 0; i < d.items.size(); ++i) {
-        Item& item = d.items[i];
-        for (size_t j = 0; j < i; ++j) {
-            const Item& earlier = d.items[j];
-            if (!Overlap(item.bounds, earlier.bounds)) continue;
-            item.level = std::max(item.level, earlier.level + (earlier.key == item.key ? 0 : 1));
-        }
-    }
+    AssignLevels();
     d.order.resize(d.items.size());
     for (size_t i = 0; i < d.order.size(); ++i) d.order[i] = static_cast<uint32_t>(i);
     std::stable_sort(d.order.begin(), d.order.end(), [&d](uint32_t a, uint32_t b) {
@@ -423,6 +419,35 @@ void Canvas::BuildMesh() {
         d.batches.back().quadCount += item.quadCount;
     }
     d.meshDirty = false;
+}
+
+// Each item is compared only with the earlier items that share a grid cell with it, so a screen of
+// many small elements costs about linear time rather than quadratic.
+void Canvas::AssignLevels() {
+    Impl&       d     = *impl_;
+    const int   cols  = std::max(1, static_cast<int>(std::ceil(d.screen.x / levelGridCell)));
+    const int   rows  = std::max(1, static_cast<int>(std::ceil(d.screen.y / levelGridCell)));
+    const auto  cellOf = [](float v, int count) { return std::clamp(static_cast<int>(std::floor(v / levelGridCell)), 0, count - 1); };
+    d.cells.resize(static_cast<size_t>(cols * rows));
+    for (auto& cell : d.cells) cell.clear();
+    d.visited.assign(d.items.size(), 0);
+    for (size_t i = 0; i < d.items.size(); ++i) {
+        Item&     item = d.items[i];
+        const int x0 = cellOf(item.bounds.x, cols), x1 = cellOf(item.bounds.xMax(), cols);
+        const int y0 = cellOf(item.bounds.y, rows), y1 = cellOf(item.bounds.yMax(), rows);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                auto& cell = d.cells[static_cast<size_t>(y * cols + x)];
+                for (const uint32_t j : cell) {
+                    if (d.visited[j] == i + 1) continue;
+                    d.visited[j]        = static_cast<uint32_t>(i + 1);
+                    const Item& earlier = d.items[j];
+                    if (Overlap(item.bounds, earlier.bounds))
+                        item.level = std::max(item.level, earlier.level + (earlier.key == item.key ? 0 : 1));
+                }
+                cell.push_back(static_cast<uint32_t>(i));
+            }
+    }
 }
 
 // Four bars around the selected selectable's rect, in its own space (so they turn with it), as

@@ -86,6 +86,7 @@ private:
     void Layout();
     void BuildMesh();
     void AddSelectionFrame();
+    void AssignLevels();
     void Draw() const;
 
     std::unique_ptr<Impl> impl_;
