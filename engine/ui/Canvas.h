@@ -64,7 +64,7 @@ public:
 
     // The front-most raycast target under a screen point (top-left origin), null for none.
     Graphic* Raycast(glm::vec2 screenPoint) const;
-    // Interactable-or-not selectables of the tree, active ones only, in hierarchy order.
+    // The enabled selectables of the tree (interactable or not) on active objects, in hierarchy order.
     const std::vector<Selectable*>& selectables() const;
 
     void SetLayoutDirty();    // anything that moves or resizes elements
