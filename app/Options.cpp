@@ -89,6 +89,7 @@ std::string Usage() {
            "  --autopilot         let the built-in pilot play\n"
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
            "  --demo              show the engine demo scene instead of the game\n"
+           "                      (--start uidemo: the retained-UI sample)\n"
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
