@@ -12,6 +12,7 @@
 #include "menus/RegisterOptionScreens.h"
 #include "online/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
+#include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/World.h"
@@ -55,6 +56,7 @@ Game SkarversGame() {
     game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
         ApplyServiceSettings(options);
+        if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
         RegisterModels();
         RegisterPresentationAssets();
         RegisterInputScenes();

@@ -1,5 +1,6 @@
 #include "menus/RegisterMenus.h"
 
+#include "menus/gameoptions2.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
 #include "menus/zeroscene.h"
@@ -38,4 +39,5 @@ void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+    engine::SceneManager::Register(gameoptions2::s_SceneName, gameoptions2::BuildScene);
 }
