@@ -1,6 +1,8 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/gameoptions2.h"
+#include "highscores/highscores.h"
+#include "menus/gameoptions.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
 #include "menus/zeroscene.h"
@@ -39,5 +41,7 @@ void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+    engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
+    highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
     engine::SceneManager::Register(gameoptions2::s_SceneName, gameoptions2::BuildScene);
 }

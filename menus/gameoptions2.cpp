@@ -1,19 +1,19 @@
 #include "menus/gameoptions2.h"
 
 #include "audio/AUDIO.h"
-#include "input/CTRLR.h"
+#include "game/CallAfterDelay.h"
+#include "game/SceneHelper.h"
+#include "input/Escape.h"
 #include "input/MyInput.h"
 #include "input/OrientationChangeSensor.h"
-#include "input/configure.h"
-#include "game/AttractMode.h"
-#include "menus/CallAfterDelay.h"
-#include "menus/Escape.h"
-#include "menus/SceneHelper.h"
 #include "menus/mainmenu.h"
+#include "presentation/AttractMode.h"
+#include "presentation/CTRLR.h"
 #include "presentation/MR.h"
 #include "presentation/UIBuilder.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
+#include "settings/configure.h"
 #include "varpod/VPActivation.h"
 #include "varpod/VPColorize.h"
 #include "varpod/VPM.h"
@@ -224,7 +224,7 @@ void gameoptions2::OnUserIntent(Varpod& ds) {
 
 void gameoptions2::DoPlay() {
     GoingToPlay = true;
-    CallAfterDelay::Create(PlayDelay, [] { SceneHelper::LoadScene(mainmenu::s_Initgame); });
+    CallAfterDelay::Create(PlayDelay, [] { SceneHelper::LoadScene(SceneNames::Initgame); });
 }
 
 // The canvas keeps ReferenceShortSide units along the shorter side of the screen, so the layout keeps

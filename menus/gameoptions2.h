@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 
 class Varpod;
@@ -12,7 +14,7 @@ class Varpod;
 // cursor over the grid with the pad instead.
 class gameoptions2 : public engine::Component {
 public:
-    static constexpr const char* s_SceneName  = "gameoptions2";
+    static constexpr const char* s_SceneName  = SceneNames::Gameoptions2;
     static constexpr const char* s_CanvasName = "Canvas_gameoptions2";
     static constexpr float       PlayDelay    = 0.5f;  // seconds from the choice to loading the game
     static constexpr int         CursorPlay   = 4;     // the television cursor on the PLAY button
