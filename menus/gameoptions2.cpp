@@ -24,6 +24,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -68,6 +70,7 @@ constexpr float     kCursorOutset  = 7.0f;
 constexpr glm::vec2 kPlaySize{260.0f, 64.0f};
 constexpr float     kPlayTop        = 522.0f;
 constexpr float     kDescriptionTop = 440.0f;
+constexpr glm::vec4 kUnchosenPicture{0.62f, 0.62f, 0.68f, 1.0f};  // the chosen mode's picture stands out
 
 constexpr int kTitleSize = 34, kHeaderSize = 18, kCaptionSize = 16, kDescriptionSize = 18, kPlaySizeFont = 30;
 
@@ -111,9 +114,10 @@ void Cell(engine::Object* panel, int index) {
     PlaceTopLeft(cell, CellTopLeft(index), kCellSize);
     HighlightWhen(cell, chosen, index, UIBuilder::SelectedFrame);
 
-    engine::ui::RectTransform& picture =
-        UIBuilder::Fill(UIBuilder::Picture(cell, "Picture", kCellPictures[index])->GetObject());
-    picture.SetOffsets({10.0f, 10.0f}, {-10.0f, -kCaptionHeight});
+    engine::Object* picture = UIBuilder::Picture(cell, "Picture", kCellPictures[index])->GetObject();
+    UIBuilder::Fill(picture).SetOffsets({10.0f, 10.0f}, {-10.0f, -kCaptionHeight});
+    HighlightWhen(picture, chosen, index, UIBuilder::White);
+    picture->GetComponent<VPColorizeLookupTable>()->ColorTable[0] = kUnchosenPicture;
     engine::ui::Text* caption = UIBuilder::Label(cell, "Caption", ProductConfiguration::PlayModeShortDescription(index),
                                                  kCaptionSize);
     engine::ui::RectTransform& captionRect = UIBuilder::Fill(caption->GetObject());
@@ -192,11 +196,20 @@ void gameoptions2::Start() {
     OrientationChangeSensor::Create(GetObject(), [this] { AdjustCanvasForOrientation(); });
 }
 
+// Television boxes move the screen's own cursor, so the canvas's navigation is off while it shows.
 void gameoptions2::OnEnable() {
     VPM::UserIntent()->OnChanged.Add(this, [this](Varpod& ds) { OnUserIntent(ds); });
+    if (!OnTelevision()) return;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    navigationWas_ = events->sendNavigationEvents;
+    events->sendNavigationEvents = false;
 }
 
-void gameoptions2::OnDisable() { VPM::UserIntent()->OnChanged.Remove(this); }
+void gameoptions2::OnDisable() {
+    VPM::UserIntent()->OnChanged.Remove(this);
+    if (OnTelevision())
+        if (engine::ui::EventSystem* events = engine::ui::EventSystem::Existing()) events->sendNavigationEvents = navigationWas_;
+}
 
 void gameoptions2::DriveUISelections() {
     const int from4 = SETTINGS::CombineModesToSelectFrom4(ZunnViewMode::INVALID, ZunnGameMode::INVALID);
@@ -205,6 +218,9 @@ void gameoptions2::DriveUISelections() {
     VPM::gameoptions2::SelectFrom4()->SetiValue(from4);
     VPM::gameoptions2::Description()->SetValue(ProductConfiguration::GetCurrentGameAndViewModeLongDescriptions());
     VPM::gameoptions2::CursorTV()->SetiValue(OnTelevision() ? from4 : CursorOff);
+    // The keyboard's first arrow press lands on the chosen mode.
+    if (engine::Object* chosen = engine::Find(std::string(s_CanvasName) + "/Panel/" + kCellIntents[from4]))
+        engine::ui::EventSystem::Current()->firstSelectedGameObject = chosen->ref();
 }
 
 void gameoptions2::OnUserIntent(Varpod& ds) {

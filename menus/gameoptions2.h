@@ -38,4 +38,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void OnGui() override;
+
+private:
+    bool navigationWas_ = true;
 };

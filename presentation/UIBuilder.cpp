@@ -121,9 +121,14 @@ Object* UIBuilder::IntentButton(Object* parent, const std::string& name, const s
                                 Skin skin, const std::string& intent) {
     Image*  frame  = Frame(parent, name, skin);
     Object* object = frame->GetObject();
+    // The lit glass shows under the pointer, while pressed and under the keyboard or pad selection, so
+    // a tint stays free for the screen's own highlights (such as the chosen mode).
     auto* button = object->AddComponent<engine::ui::Button>();
-    button->transition = engine::ui::Selectable::Transition::ColorTint;
-    button->spriteState.pressedSprite = SkinSprite(skin, true);
+    button->transition = engine::ui::Selectable::Transition::SpriteSwap;
+    const std::shared_ptr<Sprite> lit = SkinSprite(skin, true);
+    button->spriteState.highlightedSprite = lit;
+    button->spriteState.pressedSprite     = lit;
+    button->spriteState.selectedSprite    = lit;
     object->AddComponent<VPUserIntentButton>()->ValueToSet = intent;
     if (!caption.empty()) Fill(Label(object, "Text", caption, fontSize)->GetObject());
     return object;
