@@ -133,8 +133,7 @@ void Cursor(engine::Object* panel, glm::vec2 playTopLeft) {
     UIBuilder::Fill(cursor);
     for (int place = 0; place <= gameoptions2::CursorPlay; ++place) {
         const bool play = place == gameoptions2::CursorPlay;
-        engine::ui::Image* frame = UIBuilder::Frame(cursor, "Cursor_" + std::to_string(place), UIBuilder::Skin::Fine);
-        frame->SetSprite(UIBuilder::SkinSprite(UIBuilder::Skin::Fine, true));
+        engine::ui::Image* frame = UIBuilder::Frame(cursor, "Cursor_" + std::to_string(place), UIBuilder::Skin::Cursor);
         frame->SetColor(UIBuilder::Selected);
         frame->raycastTarget = false;
         const glm::vec2 topLeft = play ? playTopLeft : CellTopLeft(place);

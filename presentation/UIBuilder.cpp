@@ -34,6 +34,7 @@ struct SkinTextures {
 SkinTextures TexturesOf(UIBuilder::Skin skin) {
     switch (skin) {
     case UIBuilder::Skin::Menu: return {OurStyles::s_Button4x1Normal, OurStyles::s_Button4x1Active, glm::vec4(48.0f)};
+    case UIBuilder::Skin::Cursor: return {"Textures/styles/cursor_frame", "Textures/styles/cursor_frame", glm::vec4(24.0f)};
     case UIBuilder::Skin::Fine: break;
     }
     return {"Textures/styles/skinfine_button_normal", "Textures/styles/skinfine_button_active", glm::vec4(24.0f)};
