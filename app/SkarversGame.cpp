@@ -17,6 +17,7 @@
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
+#include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/World.h"
@@ -69,6 +70,7 @@ Game SkarversGame() {
     game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
         ApplyServiceSettings(options);
+        if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
         RegisterSkarversHooks();
         RegisterModels();
         RegisterPresentationAssets();
