@@ -2,6 +2,7 @@
 
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
+#include "menus/mainmenu_tv.h"
 #include "menus/zeroscene.h"
 
 #include "engine/core/Object.h"
@@ -38,4 +39,5 @@ void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+    mainmenu_tv::RegisterScenes();
 }

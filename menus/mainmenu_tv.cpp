@@ -1,11 +1,112 @@
 #include "menus/mainmenu_tv.h"
 
+#include "audio/AUDIO.h"
+#include "audio/uisounds.h"
+#include "game/AttractMode.h"
+#include "game/STATE.h"
+#include "highscores/HighScoreLandscape.h"
+#include "highscores/HighScoreLocal.h"
+#include "highscores/highscore_tv.h"
+#include "input/CTRLR.h"
+#include "input/MyInput.h"
+#include "menus/BuildDate.h"
+#include "menus/CallAfterDelay.h"
 #include "menus/SceneHelper.h"
+#include "menus/PauseMenu.h"
 #include "menus/mainmenu.h"
+#include "menus/mainmenu_tv_ControlsExplanation.h"
+#include "online/MOTDStrings.h"
+#include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "presentation/SlidingMessage.h"
+#include "presentation/UIEffects.h"
+#include "settings/ProductConfiguration.h"
+#include "settings/SETTINGS.h"
+#include "varpod/VPM.h"
 
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/gui/Gui.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <vector>
+
+const glm::vec4 mainmenu_tv::ChosenColor{0.0f, 1.0f, 0.0f, 1.0f};
+const glm::vec4 mainmenu_tv::UnchosenColor{0.3f, 0.3f, 0.3f, 1.0f};
+bool            mainmenu_tv::UseForPauseOverlay = false;
+
+namespace {
+
+using Mode = mainmenu_tv_mode;
+
+const glm::vec4 kBuildStampColor{0.2f, 0.2f, 0.2f, 1.0f};
+const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // as the other menus' light
+
+struct Screen {
+    Mode        mode;
+    const char* title;
+    int         cursorOnEntry;  // -1: the saved cursor
+};
+
+constexpr Screen kScreens[] = {
+    {Mode::MAINMENU, "SKARVERS", -1}, {Mode::OPTIONS, "OPTIONS", 0}, {Mode::QUITAPP, "QUIT APP?", 1},
+    {Mode::PAUSED, "PAUSED", -1},     {Mode::QUITGAME, "QUIT GAME?", 1},
+};
+
+const Screen& ScreenOf(Mode mode) {
+    for (const Screen& screen : kScreens) {
+        if (screen.mode == mode) return screen;
+    }
+    return kScreens[0];
+}
+
+bool SavesCursor(Mode mode) { return mode == Mode::OPTIONS || mode == Mode::QUITAPP || mode == Mode::QUITGAME; }
+
+std::string AudioEntry() { return "AUDIO: " + SETTINGS::SFXLevel(); }
+
+bool DirectionalSteering() {
+    const std::shared_ptr<Varpod> directional = VPM::Settings::EnableDPADDirectional();
+    return directional && directional->bValue();
+}
+
+std::string ControlEntry() { return std::string("CTRL: ") + (DirectionalSteering() ? "DIR" : "REL"); }
+
+}  // namespace
+
+// ---- entry points ----
+
+void mainmenu_tv::RegisterScenes() {
+    engine::SceneManager::Register(s_SceneName, [] {
+        engine::Object* script = engine::CreateObject(s_SceneName);
+        auto*           menu   = script->AddComponent<mainmenu_tv>();
+        menu->UI_Sounds        = engine::Ref<uisounds>(script->AddComponent<uisounds>());
+    });
+    // The menu's rocks need a camera; over play, the play scene's own serves.
+    engine::SceneManager::Register(s_CameraSceneName, [] {
+        engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        engine::Object* light = engine::CreateObject("Directional light");
+        light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
+        light->AddComponent<engine::Light>();
+    });
+    engine::SceneManager::Register(mainmenu_tv_ControlsExplanation::s_SceneName, [] {
+        engine::CreateObject(mainmenu_tv_ControlsExplanation::s_SceneName)->AddComponent<mainmenu_tv_ControlsExplanation>();
+    });
+    PauseMenu::televisionPauseOpen = [] {
+        ActivateForPauseOverlay();
+        mainmenu_tv_ControlsExplanation::CoActivateDuringPauseMenu();
+    };
+    PauseMenu::televisionPauseClose = [] { Dismiss(); };
+}
 
 void mainmenu_tv::ActivateForMainmenu() {
+    UseForPauseOverlay = false;
     // Falls back to the ordinary menu's scene directly: going through mainmenu::ActivateMainMenu would
     // come straight back here on a television device.
     if (!engine::SceneManager::IsRegistered(s_SceneName)) {
@@ -14,4 +115,245 @@ void mainmenu_tv::ActivateForMainmenu() {
     }
     SceneHelper::LoadScene(s_SceneName);
     if (engine::SceneManager::IsRegistered(s_CameraSceneName)) SceneHelper::LoadScene(s_CameraSceneName, true);
+}
+
+void mainmenu_tv::ActivateForPauseOverlay() {
+    UseForPauseOverlay = true;
+    STATE::MasterSetRunning(false);
+    if (engine::SceneManager::IsRegistered(s_SceneName)) SceneHelper::LoadScene(s_SceneName, true);
+}
+
+void mainmenu_tv::Dismiss() {
+    if (engine::SceneManager::GetSceneByName(s_SceneName).IsValid()) SceneHelper::UnloadScene(s_SceneName);
+    STATE::MasterSetRunning(true);
+}
+
+void mainmenu_tv::ResetForTests() { UseForPauseOverlay = false; }
+
+// ---- state ----
+
+void mainmenu_tv::EnterMode(Mode next) {
+    if (SavesCursor(next)) saveCursor = cursor;
+    mode   = next;
+    title_ = ScreenOf(next).title;
+    RefreshEntries();
+    const int onEntry = ScreenOf(next).cursorOnEntry;
+    cursor            = std::clamp(onEntry < 0 ? saveCursor : onEntry, 0, std::max(numEntries - 1, 0));
+}
+
+void mainmenu_tv::RefreshEntries() {
+    std::vector<std::string> list;
+    AudioButtonIndex = ControlButtonIndex = -1;
+    switch (mode) {
+    case Mode::MAINMENU:
+        list = {"PLAY!", ProductConfiguration::EnableSkarvers ? "MODES" : "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"};
+        break;
+    case Mode::OPTIONS:
+        AudioButtonIndex = 0;
+        list             = {AudioEntry(), "BACK"};
+        break;
+    case Mode::PAUSED:
+        AudioButtonIndex = 1;
+        list             = {"RESUME", AudioEntry(), "QUIT"};
+        if (!SETTINGS::IsThirdPersonCameraMode()) {
+            ControlButtonIndex = 3;
+            list.push_back(ControlEntry());
+        }
+        break;
+    case Mode::QUITAPP:
+    case Mode::QUITGAME:
+    case Mode::MAXIMUM: list = {"YES", "NO!"}; break;
+    }
+    numEntries = static_cast<int>(list.size());
+    for (int i = 0; i < MaxEntries; ++i) entries_[i] = i < numEntries ? list[i] : std::string();
+}
+
+mainmenu_tv::EntryLook mainmenu_tv::Look(int index) const {
+    EntryLook look{index >= 0 && index < MaxEntries ? entries_[index] : std::string(), glm::vec3(1.0f),
+                   STATE::Color_Deselected, index == cursor};
+    if (GoingToPlay) {
+        look.scale = glm::vec3(look.selected ? ChosenScale : 1.0f);
+        look.color = look.selected ? ChosenColor : UnchosenColor;
+        return look;
+    }
+    look.scale = UIEffects::GUIScale(look.selected);
+    if (look.selected) look.color = STATE::Color_Selected;
+    return look;
+}
+
+bool mainmenu_tv::AlignedOffset() const { return mode == Mode::MAINMENU && HighScoreLocal::GetScore(0) > 0; }
+
+void mainmenu_tv::MoveCursor(int delta) {
+    dwellTimer     = 0.0f;
+    const int next = cursor + delta;
+    uisounds* sounds = UI_Sounds.Get();
+    if (next < 0 || next >= numEntries) {
+        if (sounds) sounds->PlayEndCursor();
+        return;
+    }
+    cursor = next;
+    if (sounds) sounds->PlayMoveCursor();
+}
+
+void mainmenu_tv::Resume() {
+    STATE::MasterSetRunning(true);
+    Dismiss();
+}
+
+void mainmenu_tv::ProcessAccept() {
+    dwellTimer = 0.0f;
+    switch (mode) {
+    case Mode::MAINMENU:
+        switch (cursor) {
+        case 0:
+            GoingToPlay = true;
+            CallAfterDelay::Create(PlayDelay, [] { SceneHelper::LoadScene(mainmenu::s_Initgame); });
+            break;
+        case 1:
+            if (ProductConfiguration::EnableSkarvers) SceneHelper::LoadScene(mainmenu::s_Gameoptions());
+            else SETTINGS::CycleViewModeAndOrGameMode();
+            break;
+        case 2: EnterMode(Mode::OPTIONS); break;
+        case 3: mainmenu::LaunchOurWebsite(*this); break;
+        case 4: EnterMode(Mode::QUITAPP); break;
+        default: break;
+        }
+        break;
+    case Mode::OPTIONS:
+        if (cursor == AudioButtonIndex) {
+            SETTINGS::CycleSFXLevel();
+            RefreshEntries();
+        } else {
+            EnterMode(Mode::MAINMENU);
+        }
+        break;
+    case Mode::QUITAPP:
+        if (cursor == 0) engine::Platform::Get().Quit();
+        else EnterMode(Mode::MAINMENU);
+        break;
+    case Mode::PAUSED:
+        if (cursor == 0) Resume();
+        else if (cursor == AudioButtonIndex) {
+            SETTINGS::CycleSFXLevel();
+            RefreshEntries();
+        } else if (cursor == 2) {
+            EnterMode(Mode::QUITGAME);
+        } else if (cursor == ControlButtonIndex) {
+            if (const std::shared_ptr<Varpod> directional = VPM::Settings::EnableDPADDirectional())
+                directional->SetbValue(!directional->bValue());
+            RefreshEntries();
+        }
+        break;
+    case Mode::QUITGAME:
+        if (cursor == 0) {
+            Dismiss();
+            STATE::GameOver();
+        } else {
+            Resume();
+        }
+        break;
+    case Mode::MAXIMUM: break;
+    }
+}
+
+void mainmenu_tv::ProcessBack() {
+    dwellTimer = 0.0f;
+    if (mode == Mode::OPTIONS || mode == Mode::QUITAPP) EnterMode(Mode::MAINMENU);
+    else EnterMode(Mode::QUITAPP);
+}
+
+// ---- the scene ----
+
+void mainmenu_tv::Start() {
+    pauseUse_ = UseForPauseOverlay;
+    if (pauseUse_) {
+        EnterMode(Mode::PAUSED);
+        return;
+    }
+    StartAsMainmenu();
+}
+
+void mainmenu_tv::StartAsMainmenu() {
+    saveCursor = 0;
+    engine::Prefs::Save();
+    SlidingMessage::Reset();
+    motd = GetObject()->AddComponent<MOTDStrings>();
+    HighScoreLandscape::Create();
+    engine::Time::SetTimeScale(1.0f);
+    AUDIO::Purge();
+    GetObject()->AddComponent<AttractMode>();
+    const engine::Ref<mainmenu_tv> self(this);
+    highscore_tv::Create([self] {
+        const mainmenu_tv* menu = self.Get();
+        return menu && menu->mode == Mode::MAINMENU && HighScoreLocal::GetScore(0) > 0;
+    });
+    EnterMode(Mode::MAINMENU);
+}
+
+void mainmenu_tv::Update() {
+    sceneTime_ += engine::Time::DeltaTime();
+    if (GoingToPlay) return;
+    dwellTimer += engine::Time::DeltaTime();
+    if (mainmenu::PrimaryPointer()) dwellTimer = 0.0f;
+    if (dwellTimer >= IdleReturnSeconds) {
+        SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
+        return;
+    }
+    UpdateGameModeLine();
+    HandleInput();
+}
+
+void mainmenu_tv::UpdateGameModeLine() {
+    const std::string line = mode == Mode::MAINMENU ? ProductConfiguration::GetCurrentPlayModeShortDescription() : "";
+    if (line != gameModeLine_) gameModeLine_ = line;
+    // Changing the mode mid-game would file the game's score under the other mode's table.
+    if (!pauseUse_ && MyInput::Instance().Button3Down()) {
+        if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayMoveCursor();
+        SETTINGS::CycleViewModeAndOrGameMode();
+    }
+}
+
+void mainmenu_tv::HandleInput() {
+    const MyInput& in     = MyInput::Instance();
+    const auto     accept = [this] {
+        if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayAccept();
+    };
+    if (in.AcceptButtonDown()) {
+        ProcessAccept();
+        accept();
+    }
+    if (in.EscapeButtonDown()) {
+        ProcessBack();
+        accept();
+    }
+    const bool down = in.CursorDown();
+    if (down || in.CursorUp()) MoveCursor(down ? 1 : -1);
+}
+
+void mainmenu_tv::OnGui() {
+    if (motd) motd->GuiManual(engine::Time::TimeSinceStart(), MR::SR(0.0f, 0.8f, 1.0f, 0.12f));
+    if (mode == Mode::QUITAPP) {
+        engine::Gui::SetColor(kBuildStampColor);
+        engine::Gui::Label(MR::FR(SafeMargin, 1.0f - SafeMargin - 0.05f, 0.25f, 0.05f), BuildDate::s_BuildDate, &OurStyles::LABELLJ(BuildDate::FontSize));
+        engine::Gui::SetColor(glm::vec4(1.0f));
+    }
+    GuiGlyphs();
+    if (!pauseUse_) GuiArcadeSummary();
+}
+
+// The main menu's corner, moved inside the title-safe area. Not over the pause overlay: there the
+// head-up display shows the score, and a press on the corner would change the mode mid-game.
+void mainmenu_tv::GuiArcadeSummary() const {
+    engine::Rect r = mainmenu::ArcadeSummaryRect();
+    r.x            = (1.0f - SafeMargin) * MR::ScreenWidth() - r.width;
+    r.y            = SafeMargin * MR::ScreenHeight();
+    mainmenu::GuiArcadeSummary(r, sceneTime_);
+}
+
+// Inside the title-safe area: the glyphs' bottom edge stays above 95 % of the height.
+void mainmenu_tv::GuiGlyphs() const {
+    const float y = (1.0f - SafeMargin) * MR::ScreenHeight() - 0.5f * CTRLR::GetRect({0.0f, 0.0f}, CTRLR::A).height;
+    CTRLR::GuiControllerButton({0.45f * MR::ScreenWidth(), y}, CTRLR::UP);
+    CTRLR::GuiControllerButton({0.5f * MR::ScreenWidth(), y}, CTRLR::DOWN);
+    CTRLR::GuiControllerButton({0.55f * MR::ScreenWidth(), y}, CTRLR::A);
 }
