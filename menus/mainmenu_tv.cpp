@@ -120,7 +120,10 @@ void mainmenu_tv::ActivateForMainmenu() {
 void mainmenu_tv::ActivateForPauseOverlay() {
     UseForPauseOverlay = true;
     STATE::MasterSetRunning(false);
-    if (engine::SceneManager::IsRegistered(s_SceneName)) SceneHelper::LoadScene(s_SceneName, true);
+    // Stopping the clock makes the pause menu ask for the overlay too: one is enough.
+    const bool loaded = engine::SceneManager::GetSceneByName(s_SceneName).IsValid() ||
+                        engine::SceneManager::IsLoadPending(s_SceneName);
+    if (!loaded && engine::SceneManager::IsRegistered(s_SceneName)) SceneHelper::LoadScene(s_SceneName, true);
 }
 
 void mainmenu_tv::Dismiss() {
