@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 
 // The campaign's controller. With the campaign switch off it is never created.
@@ -9,7 +11,7 @@ public:
     static void DestroyThyself();              // removes the controller if there is one
     void EnterGalaxyOverlay();                 // opens the galaxy map
 
-    static constexpr const char* s_GalaxyOverlayScene = "galaxy_overlay";
+    static constexpr const char* s_GalaxyOverlayScene = SceneNames::GalaxyOverlay;
 
     void OnDestroy() override;
 };

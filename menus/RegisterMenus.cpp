@@ -1,5 +1,7 @@
 #include "menus/RegisterMenus.h"
 
+#include "highscores/highscores.h"
+#include "menus/gameoptions.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv.h"
@@ -40,4 +42,6 @@ void RegisterMenus() {
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
     mainmenu_tv::RegisterScenes();
+    engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
+    highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
 }

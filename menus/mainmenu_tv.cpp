@@ -2,16 +2,16 @@
 
 #include "audio/AUDIO.h"
 #include "audio/uisounds.h"
-#include "game/AttractMode.h"
+#include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "highscores/HighScoreLandscape.h"
 #include "highscores/HighScoreLocal.h"
 #include "highscores/highscore_tv.h"
-#include "input/CTRLR.h"
+#include "presentation/CTRLR.h"
 #include "input/MyInput.h"
-#include "menus/BuildDate.h"
-#include "menus/CallAfterDelay.h"
-#include "menus/SceneHelper.h"
+#include "online/BuildDate.h"
+#include "game/CallAfterDelay.h"
+#include "game/SceneHelper.h"
 #include "menus/PauseMenu.h"
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv_ControlsExplanation.h"
@@ -107,14 +107,7 @@ void mainmenu_tv::RegisterScenes() {
 
 void mainmenu_tv::ActivateForMainmenu() {
     UseForPauseOverlay = false;
-    // Falls back to the ordinary menu's scene directly: going through mainmenu::ActivateMainMenu would
-    // come straight back here on a television device.
-    if (!engine::SceneManager::IsRegistered(s_SceneName)) {
-        SceneHelper::LoadScene(mainmenu::s_Mainmenu_PRIVATE);
-        return;
-    }
-    SceneHelper::LoadScene(s_SceneName);
-    if (engine::SceneManager::IsRegistered(s_CameraSceneName)) SceneHelper::LoadScene(s_CameraSceneName, true);
+    SceneHelper::LoadTelevisionMenu();
 }
 
 void mainmenu_tv::ActivateForPauseOverlay() {
@@ -127,6 +120,7 @@ void mainmenu_tv::ActivateForPauseOverlay() {
 }
 
 void mainmenu_tv::Dismiss() {
+    UseForPauseOverlay = false;
     if (engine::SceneManager::GetSceneByName(s_SceneName).IsValid()) SceneHelper::UnloadScene(s_SceneName);
     STATE::MasterSetRunning(true);
 }
@@ -268,7 +262,8 @@ void mainmenu_tv::ProcessBack() {
 // ---- the scene ----
 
 void mainmenu_tv::Start() {
-    pauseUse_ = UseForPauseOverlay;
+    // A game that ended from the overlay opens the main menu through the scene's name alone.
+    pauseUse_ = UseForPauseOverlay && STATE::IsInActualGame;
     if (pauseUse_) {
         EnterMode(Mode::PAUSED);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -28,8 +30,8 @@ enum class mainmenu_tv_mode : int { MAINMENU = 0, OPTIONS = 1, QUITAPP = 2, PAUS
 //   - once play is chosen the menu freezes until the game scene loads
 class mainmenu_tv : public engine::Component {
 public:
-    static constexpr const char* s_SceneName       = "mainmenu_tv";
-    static constexpr const char* s_CameraSceneName = "mainmenu_tv_camera";
+    static constexpr const char* s_SceneName       = SceneNames::MainmenuTV;
+    static constexpr const char* s_CameraSceneName = SceneNames::MainmenuTVCamera;
     static constexpr int         MaxEntries        = 5;
     static constexpr float       IdleReturnSeconds = 20.0f;
     static constexpr float       PlayDelay         = 0.5f;   // seconds from "PLAY!" to the game's load

@@ -1,7 +1,7 @@
 #include "menus/mainmenu_tv_ControlsExplanation.h"
 
 #include "game/STATE.h"
-#include "menus/SceneHelper.h"
+#include "game/SceneHelper.h"
 #include "settings/SETTINGS.h"
 #include "varpod/VPM.h"
 

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/log/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@ const Touch noTouch{-1, TouchPhase::Canceled, glm::vec2(0.0f)};
 struct InputData {
     InputBackend* backend   = nullptr;
     bool          frameOpen = false;
+    bool          textInput = false;
     InputState    current;
     InputState    previous;
     std::unordered_map<std::string, std::vector<InputAxis>> axes;
@@ -30,7 +33,7 @@ const std::vector<InputAxis>* FindAxis(const std::string& name) {
     InputData& data  = Data();
     const auto found = data.axes.find(name);
     if (found != data.axes.end()) return &found->second;
-    if (data.warnedAxes.insert(name).second) std::fprintf(stderr, "Input: axis '%s' is not defined\n", name.c_str());
+    if (data.warnedAxes.insert(name).second) Log::Warning("Input", "axis '" + name + "' is not defined");
     return nullptr;
 }
 
@@ -42,7 +45,10 @@ bool ButtonHeld(const std::string& name, const InputState& state) {
 
 }  // namespace
 
-void Input::SetBackend(InputBackend* backend) { Data().backend = backend; }
+void Input::SetBackend(InputBackend* backend) {
+    Data().backend = backend;
+    if (backend != nullptr) backend->SetTextInput(Data().textInput);
+}
 
 void Input::BeginFrame(long frame) {
     InputData& data = Data();
@@ -50,6 +56,7 @@ void Input::BeginFrame(long frame) {
     data.current.Clear();
     if (data.backend != nullptr) data.backend->Poll(frame, data.current);
     data.current.Normalize();
+    if (!data.textInput) data.current.text.clear();
     data.frameOpen = true;
 }
 
@@ -63,6 +70,7 @@ void Input::Reset() {
     InputData& data = Data();
     data.backend    = nullptr;
     data.frameOpen  = false;
+    data.textInput  = false;
     data.current    = InputState{};
     data.previous   = InputState{};
     data.warnedAxes.clear();
@@ -121,6 +129,19 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::touches() { return Data().current.touches; }
+
+void Input::SetTextInputActive(bool on) {
+    InputData& data = Data();
+    if (data.textInput == on) return;
+    data.textInput = on;
+    if (data.backend != nullptr) data.backend->SetTextInput(on);
+}
+
+bool Input::textInputActive() { return Data().textInput; }
+
+const std::string& Input::inputString() { return Data().current.text; }
+
+bool Input::HasAxis(const std::string& axisName) { return Data().axes.count(axisName) > 0; }
 
 int Input::padCount() { return Data().current.padCount; }
 

@@ -41,6 +41,7 @@ struct InputState {
     std::array<float, PadAxisCount> padAxes{};
     int                             padCount = 0;
     std::vector<std::string>        padNames;
+    std::string                     text;  // typed since the last poll (UTF-8), while text input is on
 
     // Back to nothing held, keeping the vectors' capacity (a frame's poll must not allocate).
     void Clear() {
@@ -50,6 +51,7 @@ struct InputState {
         padAxes.fill(0.0f);
         padCount = 0;
         padNames.clear();
+        text.clear();
     }
 
     // What every backend's report goes through before the game reads it (Input::BeginFrame):

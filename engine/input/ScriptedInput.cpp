@@ -187,6 +187,8 @@ void ScriptedInput::Drag(long from, long to, int fingerId, glm::vec2 start, glm:
     AddTouch(to, {fingerId, TouchPhase::Ended, end});
 }
 
+void ScriptedInput::Type(long frame, const std::string& text) { typed_.emplace(frame, text); }
+
 void ScriptedInput::SetPadCount(int count) {
     SetGenericPadNames(count, padNames_);
 }
@@ -208,6 +210,8 @@ void ScriptedInput::Poll(long frame, InputState& out) {
     if (mouse != mouse_.begin()) out.mousePosition = std::prev(mouse)->second;
     const auto [first, last] = touches_.equal_range(frame);
     for (auto touch = first; touch != last; ++touch) out.touches.push_back(touch->second);
+    const auto [typedFirst, typedLast] = typed_.equal_range(frame);
+    for (auto typed = typedFirst; typed != typedLast; ++typed) out.text += typed->second;
     out.padNames = padNames_;
     for (const PadCountSpan& span : padCountSpans_) {
         if (Contains(span.from, span.to, frame)) SetGenericPadNames(span.count, out.padNames);
