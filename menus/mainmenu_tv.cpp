@@ -19,6 +19,7 @@
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
+#include "presentation/TelevisionSkin.h"
 #include "presentation/UIEffects.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
@@ -34,6 +35,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,6 +52,18 @@ using Mode = mainmenu_tv_mode;
 
 const glm::vec4 kBuildStampColor{0.2f, 0.2f, 0.2f, 1.0f};
 const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // as the other menus' light
+
+// The list's layout in canvas units (TelevisionSkin's 1920 x 1080), from the top of the screen.
+constexpr float kTitleTop     = 70.0f;
+constexpr float kTitleHeight  = 130.0f;
+constexpr float kListTop      = 230.0f;
+constexpr float kEntryWidth   = 600.0f;
+constexpr float kEntryHeight  = 92.0f;
+constexpr float kEntryPitch   = 106.0f;
+constexpr float kModeLineTop  = kListTop + mainmenu_tv::MaxEntries * kEntryPitch + 10.0f;
+constexpr float kOffsetAnchor = 0.28f;  // of the width: left of the score box
+
+glm::vec2 TopAt(float anchorX) { return {anchorX, 0.0f}; }
 
 struct Screen {
     Mode        mode;
@@ -83,11 +99,7 @@ std::string ControlEntry() { return std::string("CTRL: ") + (DirectionalSteering
 // ---- entry points ----
 
 void mainmenu_tv::RegisterScenes() {
-    engine::SceneManager::Register(s_SceneName, [] {
-        engine::Object* script = engine::CreateObject(s_SceneName);
-        auto*           menu   = script->AddComponent<mainmenu_tv>();
-        menu->UI_Sounds        = engine::Ref<uisounds>(script->AddComponent<uisounds>());
-    });
+    engine::SceneManager::Register(s_SceneName, BuildScene);
     // The menu's rocks need a camera; over play, the play scene's own serves.
     engine::SceneManager::Register(s_CameraSceneName, [] {
         engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
@@ -95,9 +107,7 @@ void mainmenu_tv::RegisterScenes() {
         light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
         light->AddComponent<engine::Light>();
     });
-    engine::SceneManager::Register(mainmenu_tv_ControlsExplanation::s_SceneName, [] {
-        engine::CreateObject(mainmenu_tv_ControlsExplanation::s_SceneName)->AddComponent<mainmenu_tv_ControlsExplanation>();
-    });
+    engine::SceneManager::Register(mainmenu_tv_ControlsExplanation::s_SceneName, mainmenu_tv_ControlsExplanation::BuildScene);
     PauseMenu::televisionPauseOpen = [] {
         ActivateForPauseOverlay();
         mainmenu_tv_ControlsExplanation::CoActivateDuringPauseMenu();
@@ -126,6 +136,94 @@ void mainmenu_tv::Dismiss() {
 }
 
 void mainmenu_tv::ResetForTests() { UseForPauseOverlay = false; }
+
+// ---- the scene ----
+
+void mainmenu_tv::BuildScene() {
+    using Skin = TelevisionSkin;
+    engine::Object* canvas = Skin::MakeCanvas("Canvas", 0);
+    engine::Object* dimmer = Skin::Place(canvas, "Dimmer", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::ui::RectTransform::Of(*dimmer).Stretch();
+    dimmer->AddComponent<engine::ui::Image>()->SetColor(Skin::Dim);
+    dimmer->SetActive(false);
+
+    engine::Object* title = Skin::Place(canvas, "Title", TopAt(0.5f), {0.0f, kTitleTop}, {1200.0f, kTitleHeight});
+    engine::Object* center = Skin::Place(canvas, "AlignCenter", TopAt(0.5f), {0.0f, kListTop}, {0.0f, 0.0f});
+    engine::Object* offset = Skin::Place(canvas, "AlignOffset", TopAt(kOffsetAnchor), {0.0f, kListTop}, {0.0f, 0.0f});
+    engine::Object* entry = Skin::Place(canvas, "Entry", TopAt(0.5f), {0.0f, kListTop}, {kEntryWidth, kEntryHeight});
+    Skin::AddPanel(entry, false, Skin::Panel);
+    engine::Object* label = Skin::Place(entry, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::ui::RectTransform::Of(*label).Stretch();
+    engine::Object* mode = Skin::Place(canvas, "GameMode", TopAt(0.5f), {0.0f, kModeLineTop}, {1200.0f, 60.0f});
+    // The pad's glyphs along the bottom, inside the safe area: up, down and accept.
+    const float glyphSide = CTRLR::SIZE * Skin::ReferenceResolution.y;
+    const float glyphDrop = -Skin::SafeMargin * Skin::ReferenceResolution.y;
+    for (auto [x, glyph] : {std::pair{0.45f, int(CTRLR::UP)}, std::pair{0.5f, int(CTRLR::DOWN)}, std::pair{0.55f, int(CTRLR::A)}})
+    {
+        engine::Object* place = Skin::Place(canvas, "Glyph", {x, 1.0f}, {0.0f, glyphDrop}, {glyphSide, glyphSide});
+        engine::ui::RectTransform::Of(*place).pivot.x = 0.5f;
+        Skin::AddGlyph(place, glyph);
+    }
+
+    engine::Object* script = engine::CreateObject(s_SceneName);
+    auto*           menu   = script->AddComponent<mainmenu_tv>();
+    menu->UI_Sounds        = engine::Ref<uisounds>(script->AddComponent<uisounds>());
+    menu->rtAlignCenter    = engine::Ref<engine::ui::RectTransform>(&engine::ui::RectTransform::Of(*center));
+    menu->rtAlignOffset    = engine::Ref<engine::ui::RectTransform>(&engine::ui::RectTransform::Of(*offset));
+    menu->theTitle         = engine::Ref<engine::ui::Text>(Skin::AddText(title, "", Skin::TitleSize, glm::vec4(1.0f)));
+    menu->theGameMode      = engine::Ref<engine::ui::Text>(Skin::AddText(mode, "", Skin::CaptionSize, Skin::Caption));
+    menu->theListExemplar  = engine::Ref<engine::ui::Text>(Skin::AddText(label, "", Skin::EntrySize, glm::vec4(1.0f)));
+    menu->theDimmer        = dimmer;
+}
+
+// Each entry is the exemplar's panel and label copied, one pitch further down.
+void mainmenu_tv::BuildList() {
+    engine::ui::Text* exemplar = theListExemplar.Get();
+    if (!exemplar) return;
+    panelPlain_           = TelevisionSkin::PanelSprite(false);
+    panelLit_             = TelevisionSkin::PanelSprite(true);
+    engine::Object* label = exemplar->GetObject();
+    engine::Object* panel = label->parent();
+    const engine::ui::RectTransform& panelRt = engine::ui::RectTransform::Of(*panel);
+    const engine::ui::Image*         image   = panel->GetComponent<engine::ui::Image>();
+    for (int i = 0; i < MaxEntries; ++i) {
+        engine::Object* copy = TelevisionSkin::Place(panel->parent(), "Entry " + std::to_string(i), panelRt.anchorMin,
+                                                     panelRt.anchoredPosition + glm::vec2(0.0f, i * kEntryPitch),
+                                                     panelRt.sizeDelta);
+        if (image) TelevisionSkin::AddPanel(copy, false, image->color());
+        engine::Object* copyLabel = TelevisionSkin::Place(copy, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        engine::ui::RectTransform::Of(*copyLabel).Stretch();
+        theList.emplace_back(TelevisionSkin::AddText(copyLabel, "", exemplar->fontSize, exemplar->color()));
+    }
+    engine::Destroy(panel);
+    theListExemplar = engine::Ref<engine::ui::Text>();
+}
+
+void mainmenu_tv::ShowList() {
+    if (engine::ui::Text* title = theTitle.Get()) title->SetText(title_);
+    if (engine::ui::Text* line = theGameMode.Get()) line->SetText(gameModeLine_);
+    if (engine::Object* dimmer = theDimmer.Get()) dimmer->SetActive(pauseUse_);
+    const engine::ui::RectTransform* align = (AlignedOffset() ? rtAlignOffset : rtAlignCenter).Get();
+    for (int i = 0; i < static_cast<int>(theList.size()); ++i) {
+        engine::ui::Text* label = theList[static_cast<size_t>(i)].Get();
+        if (!label) continue;
+        const EntryLook look  = Look(i);
+        engine::Object* panel = label->GetObject()->parent();
+        panel->SetActive(i < numEntries);
+        label->SetText(look.text);
+        label->SetColor(look.color);
+        engine::ui::RectTransform& rt = engine::ui::RectTransform::Of(*panel);
+        rt.localScale                 = glm::vec2(look.scale);
+        if (align) {
+            rt.anchorMin.x = rt.anchorMax.x = align->anchorMin.x;
+            rt.anchoredPosition.x           = align->anchoredPosition.x;
+        }
+        if (engine::ui::Image* image = panel->GetComponent<engine::ui::Image>()) {
+            image->SetSprite(look.selected ? panelLit_ : panelPlain_);
+            image->SetColor(look.selected ? TelevisionSkin::PanelChosen : TelevisionSkin::Panel);
+        }
+    }
+}
 
 // ---- state ----
 
@@ -262,13 +360,12 @@ void mainmenu_tv::ProcessBack() {
 // ---- the scene ----
 
 void mainmenu_tv::Start() {
+    BuildList();
     // A game that ended from the overlay opens the main menu through the scene's name alone.
     pauseUse_ = UseForPauseOverlay && STATE::IsInActualGame;
-    if (pauseUse_) {
-        EnterMode(Mode::PAUSED);
-        return;
-    }
-    StartAsMainmenu();
+    if (pauseUse_) EnterMode(Mode::PAUSED);
+    else StartAsMainmenu();
+    ShowList();
 }
 
 void mainmenu_tv::StartAsMainmenu() {
@@ -290,15 +387,17 @@ void mainmenu_tv::StartAsMainmenu() {
 
 void mainmenu_tv::Update() {
     sceneTime_ += engine::Time::DeltaTime();
-    if (GoingToPlay) return;
-    dwellTimer += engine::Time::DeltaTime();
-    if (mainmenu::PrimaryPointer()) dwellTimer = 0.0f;
-    if (dwellTimer >= IdleReturnSeconds) {
-        SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
-        return;
+    if (!GoingToPlay) {
+        dwellTimer += engine::Time::DeltaTime();
+        if (mainmenu::PrimaryPointer()) dwellTimer = 0.0f;
+        if (dwellTimer >= IdleReturnSeconds) {
+            SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
+            return;
+        }
+        UpdateGameModeLine();
+        HandleInput();
     }
-    UpdateGameModeLine();
-    HandleInput();
+    ShowList();
 }
 
 void mainmenu_tv::UpdateGameModeLine() {
@@ -329,13 +428,13 @@ void mainmenu_tv::HandleInput() {
 }
 
 void mainmenu_tv::OnGui() {
-    if (motd) motd->GuiManual(engine::Time::TimeSinceStart(), MR::SR(0.0f, 0.8f, 1.0f, 0.12f));
+    // Ends above the glyph row.
+    if (motd) motd->GuiManual(engine::Time::TimeSinceStart(), MR::SR(0.0f, 0.78f, 1.0f, 0.11f));
     if (mode == Mode::QUITAPP) {
         engine::Gui::SetColor(kBuildStampColor);
         engine::Gui::Label(MR::FR(SafeMargin, 1.0f - SafeMargin - 0.05f, 0.25f, 0.05f), BuildDate::s_BuildDate, &OurStyles::LABELLJ(BuildDate::FontSize));
         engine::Gui::SetColor(glm::vec4(1.0f));
     }
-    GuiGlyphs();
     if (!pauseUse_) GuiArcadeSummary();
 }
 
@@ -348,10 +447,3 @@ void mainmenu_tv::GuiArcadeSummary() const {
     mainmenu::GuiArcadeSummary(r, sceneTime_);
 }
 
-// Inside the title-safe area: the glyphs' bottom edge stays above 95 % of the height.
-void mainmenu_tv::GuiGlyphs() const {
-    const float y = (1.0f - SafeMargin) * MR::ScreenHeight() - 0.5f * CTRLR::GetRect({0.0f, 0.0f}, CTRLR::A).height;
-    CTRLR::GuiControllerButton({0.45f * MR::ScreenWidth(), y}, CTRLR::UP);
-    CTRLR::GuiControllerButton({0.5f * MR::ScreenWidth(), y}, CTRLR::DOWN);
-    CTRLR::GuiControllerButton({0.55f * MR::ScreenWidth(), y}, CTRLR::A);
-}

@@ -6,13 +6,21 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 class MOTDStrings;
 class uisounds;
+
+namespace engine::ui {
+class RectTransform;
+class Sprite;
+class Text;
+}  // namespace engine::ui
 
 enum class mainmenu_tv_mode : int { MAINMENU = 0, OPTIONS = 1, QUITAPP = 2, PAUSED = 3, QUITGAME = 4, MAXIMUM = 5 };
 
@@ -52,7 +60,20 @@ public:
     static void ActivateForPauseOverlay();  // stops the game clock and adds the menu over play
     static void Dismiss();                  // unloads the menu when loaded; starts the game clock
 
-    engine::Ref<uisounds> UI_Sounds;
+    // Set in the scene: the two places the entries line up with (centred, or beside the score box),
+    // the title, the game-mode line under the list, the entry every list entry is copied from (it is
+    // destroyed once copied), the menu's clips, and the dimmer shown over a paused game.
+    engine::Ref<engine::ui::RectTransform> rtAlignCenter;
+    engine::Ref<engine::ui::RectTransform> rtAlignOffset;
+    engine::Ref<engine::ui::Text>          theTitle;
+    engine::Ref<engine::ui::Text>          theGameMode;
+    engine::Ref<engine::ui::Text>          theListExemplar;
+    engine::Ref<uisounds>                  UI_Sounds;
+    engine::ObjectRef                      theDimmer;
+
+    std::vector<engine::Ref<engine::ui::Text>> theList;  // MaxEntries copies of the exemplar
+
+    static void BuildScene();
 
     mainmenu_tv_mode mode             = mainmenu_tv_mode::MAINMENU;
     int              cursor           = 0;
@@ -93,12 +114,15 @@ private:
     void Resume();
     void UpdateGameModeLine();
     void HandleInput();
-    void GuiGlyphs() const;
+    void BuildList();
+    void ShowList();
     void GuiArcadeSummary() const;
 
     std::string                          title_;
     std::string                          gameModeLine_;
     std::array<std::string, MaxEntries>  entries_{};
+    std::shared_ptr<engine::ui::Sprite>  panelPlain_;
+    std::shared_ptr<engine::ui::Sprite>  panelLit_;
     bool                                 pauseUse_  = false;
     float                                sceneTime_ = 0.0f;
 };

@@ -17,5 +17,9 @@ public:
 
     static int SchemeShown();  // what the observable should hold now
 
+    // A panel per scheme, in the scheme's order, bound to the observable: the one it names shows.
+    static void BuildScene();
+    static constexpr const char* s_PanelNames[] = {"RelativeControls", "DirectionalControls"};
+
     void Update() override;
 };

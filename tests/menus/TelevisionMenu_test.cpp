@@ -444,10 +444,7 @@ TEST_F(TelevisionMenuTest, ButtonXCyclesTheModeOnlyFromTheMainMenu) {
 TEST_F(TelevisionMenuTest, APadAloneBootsPlaysPausesQuitsAndComesBack) {
     LoadScene(zeroscene::s_SceneName);
     RunFrames(2);
-    Pad(PadButton::A);  // the intro's text at once
-    Pad(PadButton::A);  // on to the menu
-    RunFrames(2);
-    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName);
+    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName) << "a television boots into its menu";
     EXPECT_TRUE(Loaded(mainmenu_tv::s_CameraSceneName));
     Pad(PadButton::A);  // PLAY!
     RunSeconds(1.0f);
