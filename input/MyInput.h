@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 
 // One reader of the engine's named input axes for menus and play: raw levels, thresholded buttons
 // (game-pad buttons count on television devices only) and one-frame edges. After the frame's movement
@@ -25,8 +26,10 @@ public:
 
     static constexpr float Threshold        = 0.5f;
     static constexpr float TriggerThreshold = 0.1f;
-    static constexpr float RepeatDelay      = 0.4f;   // seconds a direction is held before it repeats
-    static constexpr float RepeatInterval   = 0.12f;  // seconds between repeats after that
+    // Seconds a direction is held before it repeats, then between repeats: as the retained UI's
+    // navigation, so every menu's cursor walks alike.
+    static constexpr float RepeatDelay      = engine::ui::EventSystem::repeatDelay;
+    static constexpr float RepeatInterval   = engine::ui::EventSystem::repeatInterval;
 
     bool  PrevButton1      = false;
     bool  PrevButton2      = false;

@@ -44,8 +44,10 @@ Counts Measure(const Picture& img, const Region& r) {
 
 class TelevisionScreenshotTest : public testing::Test {
 protected:
-    void Shoot(const std::string& arguments) {
+    void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    }
+    void Shoot(const std::string& arguments) {
         std::string error;
         ASSERT_TRUE(testing_support::RunForScreenshot("--platform tv --view basic --seed 3 --window 1920x1080 " + arguments,
                                                       dir_, img_, error))

@@ -231,7 +231,7 @@ protected:
     }
 };
 
-// A held direction steps once, again after 0.4 s and then every 0.12 s; in real time, so a
+// A held direction steps once, again after 0.5 s and then every 0.12 s; in real time, so a
 // stopped game clock (the pause overlay) repeats the same.
 TEST_F(CursorTest, AHeldDirectionRepeatsAfterADelay) {
     const struct {
@@ -241,8 +241,9 @@ TEST_F(CursorTest, AHeldDirectionRepeatsAfterADelay) {
     } cases[] = {
         {"a tap", 1, 1},
         {"a sixth of a second", 10, 1},
-        {"half a second: one repeat at 0.4 s", 30, 2},
-        {"a second: repeats at 0.4, 0.52, 0.64, 0.76, 0.88 s", 60, 6},
+        {"0.45 s", 28, 1},
+        {"0.6 s: one repeat at 0.5 s", 37, 2},
+        {"0.9 s: repeats at 0.5, 0.62, 0.74, 0.86 s", 55, 5},
     };
     for (bool paused : {false, true}) {
         for (const auto& c : cases) {
@@ -290,8 +291,8 @@ TEST_F(CursorTest, EveryDirectionalInputMovesTheCursor) {
         SCOPED_TRACE(c.what);
         CursorProbe* probe = Probe();
         const long   from  = NextFrame();
-        c.apply(input_, from, from + 29);
-        RunFrames(35);
+        c.apply(input_, from, from + 34);  // 0.57 s: the first step and one repeat
+        RunFrames(40);
         EXPECT_EQ(probe->up, c.up);
         EXPECT_EQ(probe->down, c.down);
         EXPECT_EQ(probe->left, c.left);
