@@ -2,6 +2,7 @@
 
 #include "audio/AUDIO.h"
 #include "audio/uisounds.h"
+#include "game/Autopilot.h"
 #include "game/STATE.h"
 #include "highscores/HighScoreLocal.h"
 #include "highscores/highscore_tv.h"
@@ -437,6 +438,31 @@ TEST_F(TelevisionMenuTest, ButtonXCyclesTheModeOnlyFromTheMainMenu) {
     EXPECT_FALSE(SETTINGS::IsThirdPersonCameraMode());
     EXPECT_EQ(Menu()->gameModeLine(), "");
     STATE::GameOver();
+}
+
+// ---- the autopilot ----
+
+// Between games it presses the pad's A button, as a television player would: from the game over
+// straight to the television menu, and "PLAY!" from there.
+TEST_F(TelevisionMenuTest, TheAutopilotPlaysOnThroughTheTelevisionMenuWithThePad) {
+    std::vector<std::pair<std::string, engine::KeyCode>> presses;
+    Autopilot::SetKeyPresser([&](engine::KeyCode key) {
+        presses.emplace_back(Active(), key);
+        input_.Press(NextFrame() + 1, key);
+    });
+    Autopilot::Create();
+    StartGame();
+    STATE::GameOver();
+    RunFrames(2);
+    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName);
+    RunSeconds(Autopilot::kMenuPressDelay + mainmenu_tv::PlayDelay + 0.2f);
+    ASSERT_FALSE(presses.empty());
+    EXPECT_EQ(presses[0].first, mainmenu_tv::s_SceneName);
+    EXPECT_EQ(presses[0].second, engine::PadButtonKey(PadButton::A));
+    RunFrames(3);
+    EXPECT_EQ(Active(), "playing_micro") << "a new game";
+    for (const auto& press : presses) EXPECT_NE(press.first, mainmenu::s_Mainmenu_PRIVATE);
+    Autopilot::ResetForTests();
 }
 
 // ---- the whole flow, with a pad only ----
