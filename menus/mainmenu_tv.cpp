@@ -2,20 +2,20 @@
 
 #include "audio/AUDIO.h"
 #include "audio/uisounds.h"
-#include "presentation/AttractMode.h"
+#include "game/CallAfterDelay.h"
 #include "game/STATE.h"
+#include "game/SceneHelper.h"
 #include "highscores/HighScoreLandscape.h"
 #include "highscores/HighScoreLocal.h"
 #include "highscores/highscore_tv.h"
-#include "presentation/CTRLR.h"
 #include "input/MyInput.h"
-#include "online/BuildDate.h"
-#include "game/CallAfterDelay.h"
-#include "game/SceneHelper.h"
 #include "menus/PauseMenu.h"
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv_ControlsExplanation.h"
+#include "online/BuildDate.h"
 #include "online/MOTDStrings.h"
+#include "presentation/AttractMode.h"
+#include "presentation/CTRLR.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
@@ -28,11 +28,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/gui/Gui.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -201,9 +201,17 @@ void mainmenu_tv::BuildList() {
 
 void mainmenu_tv::ShowList() {
     if (engine::ui::Text* title = theTitle.Get()) title->SetText(title_);
-    if (engine::ui::Text* line = theGameMode.Get()) line->SetText(gameModeLine_);
     if (engine::Object* dimmer = theDimmer.Get()) dimmer->SetActive(pauseUse_);
     const engine::ui::RectTransform* align = (AlignedOffset() ? rtAlignOffset : rtAlignCenter).Get();
+    const auto lineUp = [align](engine::ui::RectTransform& rt) {
+        if (!align) return;
+        rt.anchorMin.x = rt.anchorMax.x = align->anchorMin.x;
+        rt.anchoredPosition.x           = align->anchoredPosition.x;
+    };
+    if (engine::ui::Text* line = theGameMode.Get()) {
+        line->SetText(gameModeLine_);
+        lineUp(engine::ui::RectTransform::Of(*line->GetObject()));
+    }
     for (int i = 0; i < static_cast<int>(theList.size()); ++i) {
         engine::ui::Text* label = theList[static_cast<size_t>(i)].Get();
         if (!label) continue;
@@ -214,10 +222,7 @@ void mainmenu_tv::ShowList() {
         label->SetColor(look.color);
         engine::ui::RectTransform& rt = engine::ui::RectTransform::Of(*panel);
         rt.localScale                 = glm::vec2(look.scale);
-        if (align) {
-            rt.anchorMin.x = rt.anchorMax.x = align->anchorMin.x;
-            rt.anchoredPosition.x           = align->anchoredPosition.x;
-        }
+        lineUp(rt);
         if (engine::ui::Image* image = panel->GetComponent<engine::ui::Image>()) {
             image->SetSprite(look.selected ? panelLit_ : panelPlain_);
             image->SetColor(look.selected ? TelevisionSkin::PanelChosen : TelevisionSkin::Panel);
@@ -432,7 +437,9 @@ void mainmenu_tv::OnGui() {
     if (motd) motd->GuiManual(engine::Time::TimeSinceStart(), MR::SR(0.0f, 0.78f, 1.0f, 0.11f));
     if (mode == Mode::QUITAPP) {
         engine::Gui::SetColor(kBuildStampColor);
-        engine::Gui::Label(MR::FR(SafeMargin, 1.0f - SafeMargin - 0.05f, 0.25f, 0.05f), BuildDate::s_BuildDate, &OurStyles::LABELLJ(BuildDate::FontSize));
+        const float margin = TelevisionSkin::SafeMargin;
+        engine::Gui::Label(MR::FR(margin, 1.0f - margin - 0.05f, 0.25f, 0.05f), BuildDate::s_BuildDate,
+                           &OurStyles::LABELLJ(BuildDate::FontSize));
         engine::Gui::SetColor(glm::vec4(1.0f));
     }
     if (!pauseUse_) GuiArcadeSummary();
@@ -442,8 +449,8 @@ void mainmenu_tv::OnGui() {
 // head-up display shows the score, and a press on the corner would change the mode mid-game.
 void mainmenu_tv::GuiArcadeSummary() const {
     engine::Rect r = mainmenu::ArcadeSummaryRect();
-    r.x            = (1.0f - SafeMargin) * MR::ScreenWidth() - r.width;
-    r.y            = SafeMargin * MR::ScreenHeight();
+    r.x            = (1.0f - TelevisionSkin::SafeMargin) * MR::ScreenWidth() - r.width;
+    r.y            = TelevisionSkin::SafeMargin * MR::ScreenHeight();
     mainmenu::GuiArcadeSummary(r, sceneTime_);
 }
 

@@ -44,7 +44,6 @@ public:
     static constexpr float       IdleReturnSeconds = 20.0f;
     static constexpr float       PlayDelay         = 0.5f;   // seconds from "PLAY!" to the game's load
     static constexpr float       ChosenScale       = 1.5f;
-    static constexpr float       SafeMargin        = 0.05f;  // of each side: a television's title-safe area
 
     static const glm::vec4 ChosenColor;    // the entry that starts the game, once chosen
     static const glm::vec4 UnchosenColor;  // the others then

@@ -19,6 +19,8 @@
 #include "engine/input/PadButton.h"
 #include "engine/window/DefaultAxes.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>
@@ -405,9 +407,17 @@ TEST_F(TelevisionMenuTest, EntriesMoveAsideAndTheScoreBoxShowsOnlyWithABestScore
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(Menu()->AlignedOffset());
     EXPECT_FALSE(box->Showing());
+    const auto entryAnchor = [] {
+        return engine::ui::RectTransform::Of(*Menu()->theList[0]->GetObject()->parent()).anchorMin.x;
+    };
+    ASSERT_EQ(Menu()->theList.size(), static_cast<size_t>(mainmenu_tv::MaxEntries));
+    EXPECT_EQ(entryAnchor(), Menu()->rtAlignCenter->anchorMin.x);
     HighScoreLocal::RecordThisScore(4000);
     EXPECT_TRUE(Menu()->AlignedOffset());
     EXPECT_TRUE(box->Showing());
+    RunFrames(1);
+    EXPECT_EQ(entryAnchor(), Menu()->rtAlignOffset->anchorMin.x);
+    EXPECT_LT(Menu()->rtAlignOffset->anchorMin.x, Menu()->rtAlignCenter->anchorMin.x) << "left of the box";
     Pad(PadButton::B);  // "QUIT APP?"
     EXPECT_FALSE(Menu()->AlignedOffset());
     EXPECT_FALSE(box->Showing()) << "only on the main list";
