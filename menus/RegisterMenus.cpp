@@ -1,5 +1,6 @@
 #include "menus/RegisterMenus.h"
 
+#include "menus/gameoptions2.h"
 #include "highscores/highscores.h"
 #include "menus/gameoptions.h"
 #include "menus/intro2.h"
@@ -44,4 +45,5 @@ void RegisterMenus() {
     mainmenu_tv::RegisterScenes();
     engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
     highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
+    engine::SceneManager::Register(gameoptions2::s_SceneName, gameoptions2::BuildScene);
 }
