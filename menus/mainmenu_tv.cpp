@@ -20,6 +20,7 @@
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
 #include "presentation/TelevisionSkin.h"
+#include "presentation/UIBuilder.h"
 #include "presentation/UIEffects.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
@@ -141,38 +142,47 @@ void mainmenu_tv::ResetForTests() { UseForPauseOverlay = false; }
 
 void mainmenu_tv::BuildScene() {
     using Skin = TelevisionSkin;
-    engine::Object* canvas = Skin::MakeCanvas("Canvas", 0);
-    engine::Object* dimmer = Skin::Place(canvas, "Dimmer", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::ui::RectTransform::Of(*dimmer).Stretch();
-    dimmer->AddComponent<engine::ui::Image>()->SetColor(Skin::Dim);
+    using UI   = UIBuilder;
+    engine::Object* canvas = UI::Canvas("Canvas", Skin::ShortSide);
+    engine::Object* dimmer = UI::Node(canvas, "Dimmer");
+    UI::Fill(dimmer);
+    auto* dim          = dimmer->AddComponent<engine::ui::Image>();
+    dim->raycastTarget = false;
+    dim->SetColor(Skin::Dim);
     dimmer->SetActive(false);
 
-    engine::Object* title = Skin::Place(canvas, "Title", TopAt(0.5f), {0.0f, kTitleTop}, {1200.0f, kTitleHeight});
-    engine::Object* center = Skin::Place(canvas, "AlignCenter", TopAt(0.5f), {0.0f, kListTop}, {0.0f, 0.0f});
-    engine::Object* offset = Skin::Place(canvas, "AlignOffset", TopAt(kOffsetAnchor), {0.0f, kListTop}, {0.0f, 0.0f});
-    engine::Object* entry = Skin::Place(canvas, "Entry", TopAt(0.5f), {0.0f, kListTop}, {kEntryWidth, kEntryHeight});
-    Skin::AddPanel(entry, false, Skin::Panel);
-    engine::Object* label = Skin::Place(entry, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::ui::RectTransform::Of(*label).Stretch();
-    engine::Object* mode = Skin::Place(canvas, "GameMode", TopAt(0.5f), {0.0f, kModeLineTop}, {1200.0f, 60.0f});
+    engine::ui::Text* title = UI::Label(canvas, "Title", "", Skin::TitleSize);
+    UI::Place(title->GetObject(), TopAt(0.5f), {0.0f, kTitleTop}, {1200.0f, kTitleHeight}, TopAt(0.5f));
+    engine::Object* center = UI::Node(canvas, "AlignCenter");
+    UI::Place(center, TopAt(0.5f), {0.0f, kListTop}, {0.0f, 0.0f}, TopAt(0.5f));
+    engine::Object* offset = UI::Node(canvas, "AlignOffset");
+    UI::Place(offset, TopAt(kOffsetAnchor), {0.0f, kListTop}, {0.0f, 0.0f}, TopAt(0.5f));
+    engine::ui::Image* entry = UI::Frame(canvas, "Entry", UI::Skin::Menu);
+    entry->raycastTarget     = false;
+    entry->SetColor(Skin::Panel);
+    UI::Place(entry->GetObject(), TopAt(0.5f), {0.0f, kListTop}, {kEntryWidth, kEntryHeight}, TopAt(0.5f));
+    engine::ui::Text* label = UI::Label(entry->GetObject(), "Label", "", Skin::EntrySize);
+    UI::Fill(label->GetObject());
+    engine::ui::Text* mode = UI::Label(canvas, "GameMode", "", Skin::CaptionSize, engine::TextAnchor::MiddleCenter,
+                                       UI::Description);
+    UI::Place(mode->GetObject(), TopAt(0.5f), {0.0f, kModeLineTop}, {1200.0f, 60.0f}, TopAt(0.5f));
     // The pad's glyphs along the bottom, inside the safe area: up, down and accept.
-    const float glyphSide = CTRLR::SIZE * Skin::ReferenceResolution.y;
-    const float glyphDrop = -Skin::SafeMargin * Skin::ReferenceResolution.y;
-    for (auto [x, glyph] : {std::pair{0.45f, int(CTRLR::UP)}, std::pair{0.5f, int(CTRLR::DOWN)}, std::pair{0.55f, int(CTRLR::A)}})
-    {
-        engine::Object* place = Skin::Place(canvas, "Glyph", {x, 1.0f}, {0.0f, glyphDrop}, {glyphSide, glyphSide});
-        engine::ui::RectTransform::Of(*place).pivot.x = 0.5f;
-        Skin::AddGlyph(place, glyph);
+    const float glyphSide = CTRLR::SIZE * Skin::ShortSide;
+    const float glyphDrop = -Skin::SafeMargin * Skin::ShortSide;
+    for (auto [x, glyph] : {std::pair{0.45f, int(CTRLR::UP)}, std::pair{0.5f, int(CTRLR::DOWN)}, std::pair{0.55f, int(CTRLR::A)}}) {
+        engine::ui::Image* picture = UI::Picture(canvas, "Glyph", std::string(CTRLR::s_Folder) + CTRLR::s_Files[glyph]);
+        UI::Place(picture->GetObject(), {x, 1.0f}, {0.0f, glyphDrop}, {glyphSide, glyphSide}, {0.5f, 1.0f});
     }
+    UI::Activate(canvas);
 
     engine::Object* script = engine::CreateObject(s_SceneName);
     auto*           menu   = script->AddComponent<mainmenu_tv>();
     menu->UI_Sounds        = engine::Ref<uisounds>(script->AddComponent<uisounds>());
     menu->rtAlignCenter    = engine::Ref<engine::ui::RectTransform>(&engine::ui::RectTransform::Of(*center));
     menu->rtAlignOffset    = engine::Ref<engine::ui::RectTransform>(&engine::ui::RectTransform::Of(*offset));
-    menu->theTitle         = engine::Ref<engine::ui::Text>(Skin::AddText(title, "", Skin::TitleSize, glm::vec4(1.0f)));
-    menu->theGameMode      = engine::Ref<engine::ui::Text>(Skin::AddText(mode, "", Skin::CaptionSize, Skin::Caption));
-    menu->theListExemplar  = engine::Ref<engine::ui::Text>(Skin::AddText(label, "", Skin::EntrySize, glm::vec4(1.0f)));
+    menu->theTitle         = engine::Ref<engine::ui::Text>(title);
+    menu->theGameMode      = engine::Ref<engine::ui::Text>(mode);
+    menu->theListExemplar  = engine::Ref<engine::ui::Text>(label);
     menu->theDimmer        = dimmer;
 }
 
@@ -180,20 +190,21 @@ void mainmenu_tv::BuildScene() {
 void mainmenu_tv::BuildList() {
     engine::ui::Text* exemplar = theListExemplar.Get();
     if (!exemplar) return;
-    panelPlain_           = TelevisionSkin::PanelSprite(false);
-    panelLit_             = TelevisionSkin::PanelSprite(true);
-    engine::Object* label = exemplar->GetObject();
-    engine::Object* panel = label->parent();
-    const engine::ui::RectTransform& panelRt = engine::ui::RectTransform::Of(*panel);
-    const engine::ui::Image*         image   = panel->GetComponent<engine::ui::Image>();
+    panelPlain_           = UIBuilder::SkinSprite(UIBuilder::Skin::Menu, false);
+    panelLit_             = UIBuilder::SkinSprite(UIBuilder::Skin::Menu, true);
+    engine::Object* panel = exemplar->GetObject()->parent();
+    const engine::ui::RectTransform& from  = engine::ui::RectTransform::Of(*panel);
+    const engine::ui::Image*         image = panel->GetComponent<engine::ui::Image>();
     for (int i = 0; i < MaxEntries; ++i) {
-        engine::Object* copy = TelevisionSkin::Place(panel->parent(), "Entry " + std::to_string(i), panelRt.anchorMin,
-                                                     panelRt.anchoredPosition + glm::vec2(0.0f, i * kEntryPitch),
-                                                     panelRt.sizeDelta);
-        if (image) TelevisionSkin::AddPanel(copy, false, image->color());
-        engine::Object* copyLabel = TelevisionSkin::Place(copy, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-        engine::ui::RectTransform::Of(*copyLabel).Stretch();
-        theList.emplace_back(TelevisionSkin::AddText(copyLabel, "", exemplar->fontSize, exemplar->color()));
+        engine::ui::Image* copy = UIBuilder::Frame(panel->parent(), "Entry " + std::to_string(i), UIBuilder::Skin::Menu);
+        copy->raycastTarget     = false;
+        if (image) copy->SetColor(image->color());
+        UIBuilder::Place(copy->GetObject(), from.anchorMin, from.anchoredPosition + glm::vec2(0.0f, i * kEntryPitch),
+                         from.sizeDelta, from.pivot);
+        engine::ui::Text* label = UIBuilder::Label(copy->GetObject(), "Label", "", exemplar->fontSize,
+                                                   exemplar->alignment, exemplar->color());
+        UIBuilder::Fill(label->GetObject());
+        theList.emplace_back(label);
     }
     engine::Destroy(panel);
     theListExemplar = engine::Ref<engine::ui::Text>();

@@ -7,11 +7,13 @@
 
 #include "presentation/CTRLR.h"
 #include "presentation/TelevisionSkin.h"
+#include "presentation/UIBuilder.h"
 #include "varpod/VPActivation.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -40,19 +42,21 @@ constexpr float     kGlyphSize = 64.0f;
 
 engine::Object* BuildPanel(engine::Object* parent, int scheme) {
     using Skin = TelevisionSkin;
-    const float     inset = Skin::SafeMargin * Skin::ReferenceResolution.x;
-    engine::Object* panel = Skin::Place(parent, mainmenu_tv_ControlsExplanation::s_PanelNames[scheme], {1.0f, 0.5f},
-                                        {-inset, 0.0f}, kPanelSize);
-    Skin::AddPanel(panel, false, Skin::PanelChosen);
-    Skin::AddText(Skin::Place(panel, "Title", {0.5f, 0.0f}, {0.0f, 30.0f}, {kPanelSize.x, 60.0f}), kTitles[scheme],
-                  Skin::CaptionSize, Skin::Caption);
+    using UI   = UIBuilder;
+    engine::ui::Image* frame = UI::Frame(parent, mainmenu_tv_ControlsExplanation::s_PanelNames[scheme], UI::Skin::Menu);
+    frame->raycastTarget     = false;
+    engine::Object* panel    = frame->GetObject();
+    UI::Place(panel, {1.0f, 0.5f}, {-Skin::SafeMargin * Skin::Reference.x, 0.0f}, kPanelSize, {1.0f, 0.5f});
+    engine::ui::Text* title = UI::Label(panel, "Title", kTitles[scheme], Skin::CaptionSize,
+                                        engine::TextAnchor::MiddleCenter, UI::Description);
+    UI::Place(title->GetObject(), {0.5f, 0.0f}, {0.0f, 30.0f}, {kPanelSize.x, 60.0f}, {0.5f, 0.0f});
     float top = kRowTop;
     for (const Row& row : kRows[scheme]) {
-        Skin::AddGlyph(Skin::Place(panel, "Glyph", {0.0f, 0.0f}, {50.0f, top}, {kGlyphSize, kGlyphSize}), row.glyph);
-        engine::ui::Text* label = Skin::AddText(Skin::Place(panel, "What", {0.0f, 0.0f}, {140.0f, top},
-                                                            {kPanelSize.x - 170.0f, kGlyphSize}),
-                                                row.what, Skin::DetailSize, glm::vec4(1.0f));
-        label->alignment = engine::TextAnchor::MiddleLeft;
+        engine::ui::Image* glyph =
+            UI::Picture(panel, "Glyph", std::string(CTRLR::s_Folder) + CTRLR::s_Files[static_cast<size_t>(row.glyph)]);
+        UI::Place(glyph->GetObject(), {0.0f, 0.0f}, {50.0f, top}, {kGlyphSize, kGlyphSize}, {0.0f, 0.0f});
+        engine::ui::Text* what = UI::Label(panel, "What", row.what, Skin::DetailSize, engine::TextAnchor::MiddleLeft);
+        UI::Place(what->GetObject(), {0.0f, 0.0f}, {140.0f, top}, {kPanelSize.x - 170.0f, kGlyphSize}, {0.0f, 0.0f});
         top += kRowPitch;
     }
     return panel;
@@ -61,12 +65,11 @@ engine::Object* BuildPanel(engine::Object* parent, int scheme) {
 }  // namespace
 
 void mainmenu_tv_ControlsExplanation::BuildScene() {
-    engine::Object* canvas = TelevisionSkin::MakeCanvas("Canvas", 1);
-    // Configured while inactive, as bound components expect; the panel of the current value shows
-    // from the start, since the binding acts on changes only.
-    engine::Object* panels = TelevisionSkin::Place(canvas, "Panels", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::ui::RectTransform::Of(*panels).Stretch();
-    panels->SetActive(false);
+    // The canvas stays inactive until built, as bound components expect; the panel of the current
+    // value shows from the start, since the binding acts on changes only.
+    engine::Object* canvas = UIBuilder::Canvas("Canvas", TelevisionSkin::ShortSide, 1);
+    engine::Object* panels = UIBuilder::Node(canvas, "Panels");
+    UIBuilder::Fill(panels);
     const std::shared_ptr<Varpod> shown   = VPM::Settings::CurrentlyDisplayedControlScheme();
     auto*                         binding = panels->AddComponent<VPObjectControl>();
     binding->varpod                       = shown;
@@ -75,7 +78,7 @@ void mainmenu_tv_ControlsExplanation::BuildScene() {
         panel->SetActive(shown ? shown->iValue() == scheme : scheme == RelativeScheme);
         binding->IndexArray.emplace_back(panel);
     }
-    panels->SetActive(true);
+    UIBuilder::Activate(canvas);
     engine::CreateObject(s_SceneName)->AddComponent<mainmenu_tv_ControlsExplanation>();
 }
 
