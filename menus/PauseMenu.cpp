@@ -131,6 +131,8 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
+    // A pad pulled out mid-game leaves the player without controls, as a lost focus does.
+    if (MyInput::Instance().PadUnplugged()) PauseLostFocus();
     DetectOnsetOfPause();
     if (STATE::IsRunning()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::Q)) {

@@ -5,6 +5,7 @@
 #include "menus/gameoptions.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
+#include "menus/mainmenu_tv.h"
 #include "menus/zeroscene.h"
 
 #include "engine/core/Object.h"
@@ -41,6 +42,7 @@ void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+    mainmenu_tv::RegisterScenes();
     engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
     highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
     engine::SceneManager::Register(gameoptions2::s_SceneName, gameoptions2::BuildScene);

@@ -120,7 +120,7 @@ void mainmenu::DoStatistics() {
     SceneHelper::LoadScene(s_Statistics);
 }
 
-void mainmenu::LaunchOurWebsite() { StartRoutine(LaunchOurWebsiteRoutine()); }
+void mainmenu::LaunchOurWebsite(engine::Component& host) { host.StartRoutine(LaunchOurWebsiteRoutine()); }
 
 // ---- the primary pointer ----
 
@@ -234,13 +234,18 @@ void mainmenu::GuiShowSocialLinks(const Rect& r) {
     if (Gui::Button(right, LoadOnce(_t2d_twitter, s_Twitter), &EmptyStyle())) OpenIfSet(s_TwitterURL);
 }
 
-void mainmenu::GuiArcadeMode() const {
+Rect mainmenu::ArcadeSummaryRect() {
     const float height = kSummaryOfAxis * MR::MINAXIS();
     const float width = height * (MR::LS() ? 2.0f : 3.0f);
-    const Rect r{0.98f * MR::ScreenWidth() - width, 0.02f * MR::ScreenHeight(), width, height};
+    return {0.98f * MR::ScreenWidth() - width, 0.02f * MR::ScreenHeight(), width, height};
+}
+
+void mainmenu::GuiArcadeMode() const { GuiArcadeSummary(ArcadeSummaryRect(), sceneTime_); }
+
+void mainmenu::GuiArcadeSummary(const Rect& r, float sceneTime) {
     Gui::SetColor(kSummary);
     int phase = 0;
-    if (ProductConfiguration::EnableSalvage) phase = static_cast<int>(std::floor(sceneTime_ / kSalvagePhaseSeconds)) % 2;
+    if (ProductConfiguration::EnableSalvage) phase = static_cast<int>(std::floor(sceneTime / kSalvagePhaseSeconds)) % 2;
     const std::string text = phase == 1 ? "Usable Salvage:\n" + Salvage::RockDustFormattedForDisplay() + " tons \n"
                                         : ArcadeSummaryText();
     Gui::Label(r, text, &OurStyles::LABELURX(kSummarySize));
