@@ -1,6 +1,7 @@
 #include "menus/mainmenu.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "game/Salvage.h"
@@ -163,6 +164,7 @@ void mainmenu::Start() {
     motd = GetObject()->AddComponent<MOTDStrings>();
     engine::Time::SetTimeScale(1.0f);
     AUDIO::Purge();
+    Music::Play(Music::MenuTrack);
     GetObject()->AddComponent<AttractMode>();
 }
 
