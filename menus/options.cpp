@@ -76,8 +76,8 @@ void options::OnGui() {
     const float half = (audio.width - audio.height * kLevelGap) * 0.5f;
     const engine::Rect sound{audio.x, audio.y, half, audio.height};
     const engine::Rect music{audio.xMax() - half, audio.y, half, audio.height};
-    if (Gui::Button(sound, s_AudioPrefix + SETTINGS::SFXLevel(), &OurStyles::Button4x1(ButtonFontSize))) DoAudio();
-    if (Gui::Button(music, s_MusicPrefix + SETTINGS::MusicLevel(), &OurStyles::Button4x1(ButtonFontSize))) DoMusic();
+    if (Gui::Button(sound, s_AudioPrefix + SETTINGS::SFXLevel(), &OurStyles::Button4x1(LevelFontSize))) DoAudio();
+    if (Gui::Button(music, s_MusicPrefix + SETTINGS::MusicLevel(), &OurStyles::Button4x1(LevelFontSize))) DoMusic();
     if (ShowsControls() && Gui::Button(MR::mr8(ControlsRow), "CONTROLS", &OurStyles::Button4x1(ButtonFontSize)))
         DoControls();
     if (Gui::Button(MR::mr8(CreditsRow), "CREDITS", &OurStyles::Button4x1_LRG())) DoCredits();

@@ -13,6 +13,7 @@ public:
     static constexpr const char* s_MusicPrefix = "MUSIC:";
     static constexpr int         TitleFontSize  = 24;
     static constexpr int         ButtonFontSize = 24;
+    static constexpr int         LevelFontSize  = 15;  // the two level buttons share a row
 
     void Start() override;
     void OnGui() override;
