@@ -13,7 +13,6 @@
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLimiter.h"
 #include "engine/time/Time.h"
 
 #include <atomic>
@@ -155,12 +154,12 @@ int Run(const Options& options, const Game& game) {
     const long limit = FrameLimit(options);
     RunStats stats;
     if (limit > 0) stats.Reserve(static_cast<size_t>(limit));
-    engine::FrameLimiter limiter;
+    if (realTime) window->SetPaced(true);
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (gStopRequested || engine.quitRequested()) break;
-        const float step = realTime ? limiter.Wait(engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60)
-                                    : kFixedStep;
+        // A paced window waits for its deadline before each present: the step is the time between them.
+        const float step = realTime ? window->frameStep() : kFixedStep;
         if (window && !options.screenshot.empty() && frame == limit - 1) window->RequestScreenshot(options.screenshot);
         const double cpu0 = RunStats::ThreadCpuMs();
         engine.RunFrame(frame == 0 ? kFixedStep : step);
