@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include "app/AssetFolders.h"
 #include "app/WindowStage.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
@@ -66,13 +67,14 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 
 }  // namespace
 
-// Asset folders: the build's own (fonts copied from the system) and the committed assets.
+// Asset folders: the installed prefix's, or the build's own (fonts copied from the system) and the
+// committed assets.
 void AddAssetRoots() {
-    engine::Resources::AddRoot(SKARVERS_BUILD_ASSETS);
-    engine::Resources::AddRoot(SKARVERS_SOURCE_ASSETS);
+    const AssetFolders folders = AssetFolders::Find();
+    for (const std::string& root : folders.roots) engine::Resources::AddRoot(root);
     // The game's face when the build found it, else the fallback every build has.
-    const std::string fonts = std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/";
-    const bool        play  = std::filesystem::exists(fonts + "Play-Regular.ttf");
+    const std::string& fonts = folders.fonts;
+    const bool         play  = std::filesystem::exists(fonts + "Play-Regular.ttf");
     engine::Gui::SetDefaultFontFile(fonts + (play ? "Play-Regular.ttf" : "DejaVuSans.ttf"));
     engine::Gui::RegisterResourceLoaders();
     engine::AudioMixer::RegisterResourceLoaders();
