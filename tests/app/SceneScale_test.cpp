@@ -14,15 +14,15 @@ void Feed(SceneScale& s, double drawMs, int frames) {
 
 TEST(SceneScaleRules, FramesThatFitKeepTheFullSize) {
     SceneScale s;
-    Feed(s, 0.7 * kPeriod, 20 * SceneScale::kWindow);
+    Feed(s, 0.95 * kPeriod, 20 * SceneScale::kWindow);
     EXPECT_EQ(s.scale(), 1.0f);
 }
 
 TEST(SceneScaleRules, OverBudgetFramesShrinkAStepAWindowDownToTheFloor) {
     SceneScale s;
-    Feed(s, 0.9 * kPeriod, SceneScale::kWindow - 1);
+    Feed(s, 1.2 * kPeriod, SceneScale::kWindow - 1);
     EXPECT_EQ(s.scale(), 1.0f) << "no change before a whole window of frames";
-    Feed(s, 0.9 * kPeriod, 1);
+    Feed(s, 1.2 * kPeriod, 1);
     EXPECT_EQ(s.scale(), 1.0f - SceneScale::kStep);
     Feed(s, 2.0 * kPeriod, 20 * SceneScale::kWindow);
     EXPECT_EQ(s.scale(), SceneScale::kMin);
@@ -32,7 +32,7 @@ TEST(SceneScaleRules, FramesWellUnderBudgetGrowBackToTheFullSize) {
     SceneScale s;
     Feed(s, 2.0 * kPeriod, 2 * SceneScale::kWindow);
     ASSERT_EQ(s.scale(), 1.0f - 2 * SceneScale::kStep);
-    Feed(s, 0.5 * kPeriod, 4 * SceneScale::kWindow);
+    Feed(s, 0.8 * kPeriod, 4 * SceneScale::kWindow);
     EXPECT_EQ(s.scale(), 1.0f - 2 * SceneScale::kStep) << "between the two thresholds nothing moves";
     Feed(s, 0.2 * kPeriod, SceneScale::kWindow);
     EXPECT_EQ(s.scale(), 1.0f - SceneScale::kStep);
