@@ -28,6 +28,7 @@ namespace app {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr double kPresentTolerance = 1.0;  // ms either side of the frame period: an even present
 std::atomic<bool> gStopRequested{false};
 engine::ScriptedInput* gScript = nullptr;
 
@@ -53,12 +54,21 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
     JsonLine frameMs;
     frameMs.Add("p50", stats.Percentile(50)).Add("p99", stats.Percentile(99)).Add("max", stats.Max());
     JsonLine line;
+    const bool presented = stats.presents() > 0;
+    JsonLine presentMs;
+    if (presented) {
+        const int fps = engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60;
+        presentMs.Add("p50", stats.PresentPercentile(50)).Add("p99", stats.PresentPercentile(99))
+            .Add("max", stats.PresentMax())
+            .Add("within_1ms", stats.PresentShareWithin(1000.0 / fps, kPresentTolerance));
+    }
     line.Add("frames", static_cast<long>(stats.frames()))
         .Add("game_time_s", engine::Time::UnscaledTimeSinceStart())
         .Add("scene", engine::SceneManager::ActiveScene().name)
         .Add("objects", static_cast<long>(engine.world().ObjectCount()))
-        .AddRaw("frame_ms", frameMs.str())
-        .Add("peak_rss_mb", RunStats::PeakRssMb())
+        .AddRaw("frame_ms", frameMs.str());
+    if (presented) line.AddRaw("present_ms", presentMs.str());
+    line.Add("peak_rss_mb", RunStats::PeakRssMb())
         .Add("scenes", engine::SceneManager::History());
     if (game.addSummary) game.addSummary(line);
     std::printf("%s\n", line.str().c_str());
@@ -166,6 +176,7 @@ int Run(const Options& options, const Game& game) {
         const double cpu0 = RunStats::ThreadCpuMs();
         engine.RunFrame(frame == 0 ? kFixedStep : step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
+        if (realTime && window->presentIntervalMs() > 0.0) stats.AddPresent(window->presentIntervalMs());
         // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
         if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
             if (game.openStart) game.openStart(options.start);

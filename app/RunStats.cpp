@@ -8,9 +8,11 @@
 
 namespace app {
 
-double RunStats::Percentile(double p) const {
-    if (frameMs_.empty()) return 0.0;
-    std::vector<double> sorted = frameMs_;
+namespace {
+
+double PercentileOf(const std::vector<double>& values, double p) {
+    if (values.empty()) return 0.0;
+    std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     const double rank = std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size() - 1);
     const size_t lo = static_cast<size_t>(std::floor(rank));
@@ -18,8 +20,22 @@ double RunStats::Percentile(double p) const {
     return sorted[lo] + (sorted[hi] - sorted[lo]) * (rank - static_cast<double>(lo));
 }
 
-double RunStats::Max() const {
-    return frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end());
+double MaxOf(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+}  // namespace
+
+double RunStats::Percentile(double p) const { return PercentileOf(frameMs_, p); }
+double RunStats::Max() const { return MaxOf(frameMs_); }
+double RunStats::PresentPercentile(double p) const { return PercentileOf(presentMs_, p); }
+double RunStats::PresentMax() const { return MaxOf(presentMs_); }
+
+double RunStats::PresentShareWithin(double target, double tolerance) const {
+    if (presentMs_.empty()) return 0.0;
+    const auto near = std::count_if(presentMs_.begin(), presentMs_.end(),
+                                    [&](double ms) { return std::fabs(ms - target) <= tolerance; });
+    return static_cast<double>(near) / static_cast<double>(presentMs_.size());
 }
 
 double RunStats::ThreadCpuMs() {

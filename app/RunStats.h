@@ -5,7 +5,8 @@
 
 namespace app {
 
-// Per-frame CPU time of a run and the figures the summary reports.
+// Per-frame CPU time of a run, the intervals between a window's presents, and the figures the
+// summary reports.
 class RunStats {
 public:
     void  Reserve(size_t frames) { frameMs_.reserve(frames); }
@@ -14,11 +15,19 @@ public:
     double Percentile(double p) const;  // p in [0, 100]; 0 with no frames
     double Max() const;
 
+    void   AddPresent(double ms) { presentMs_.push_back(ms); }
+    size_t presents() const { return presentMs_.size(); }
+    double PresentPercentile(double p) const;  // 0 with no presents
+    double PresentMax() const;
+    // The share of present intervals within `tolerance` ms of `target` ms, 0 to 1.
+    double PresentShareWithin(double target, double tolerance) const;
+
     static double ThreadCpuMs();        // CPU time of the calling thread
     static double PeakRssMb();
 
 private:
     std::vector<double> frameMs_;
+    std::vector<double> presentMs_;
 };
 
 // A JSON object written field by field, on one line.
