@@ -98,6 +98,14 @@ void Warpgate::DoWarp() {
     if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
 }
 
+bool Warpgate::FindWayOut(Autopilot::WayOut& way) {
+    const Warpgate* gate = engine::FindComponent<Warpgate>();
+    if (!gate || gate->GetObject()->IsDestroyed()) return false;
+    way.position = gate->transform().position();
+    way.radius = AutopilotCoastRadius;
+    return true;
+}
+
 void Warpgate::Update() {
     const float dt = engine::Time::DeltaTime();
     if (dt < MinimumTimeStep) return;

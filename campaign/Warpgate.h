@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Autopilot.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -43,6 +45,10 @@ public:
     void   Setstatus(Status status);
 
     void DoWarp();
+
+    // The open gate, for the autopilot: coast in from well inside the circle.
+    static bool FindWayOut(Autopilot::WayOut& way);
+    static constexpr float AutopilotCoastRadius = CircleRadius - 1.5f;
 
     void Update() override;
 
