@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "engine/log/Log.h"
+
 #include "app/WindowStage.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
@@ -83,6 +85,7 @@ void PressKeyNextFrame(int keyCode) {
 }
 
 int Run(const Options& options, const Game& game) {
+    engine::Log::SetLevel(options.logLevel);
     auto script = std::make_unique<engine::ScriptedInput>();
     gScript = script.get();
     struct ScriptGone {
@@ -108,10 +111,10 @@ int Run(const Options& options, const Game& game) {
         window = WindowStage::Open(options, why);
         if (!window) {
             if (!options.screenshot.empty()) {
-                std::fprintf(stderr, "skarvers: no window for the screenshot: %s\n", why.c_str());
+                engine::Log::Error("skarvers", "no window for the screenshot: " + why);
                 return 1;
             }
-            std::fprintf(stderr, "skarvers: no window (%s); running headless\n", why.c_str());
+            engine::Log::Warning("skarvers", "no window (" + why + "); running headless");
         }
     }
     const bool realTime = window != nullptr;
@@ -169,7 +172,7 @@ int Run(const Options& options, const Game& game) {
 
     if (options.summary) PrintSummary(game, engine, stats);
     if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
-        std::fprintf(stderr, "skarvers: no screenshot was written to %s\n", options.screenshot.c_str());
+        engine::Log::Error("skarvers", "no screenshot was written to " + options.screenshot);
         return 1;
     }
     return 0;

@@ -24,6 +24,9 @@ void PressKeyNextFrame(int keyCode);
 
 // The game itself.
 Game SkarversGame();
+// Joins every layer's listeners to the events of the layers below it (the rules' announcements, the
+// settings' mode changes); part of the game's registration, and what a test's engine starts with.
+void RegisterSkarversHooks();
 // A small scene of the engine's drawing (lit meshes, particles, a line, text): --demo.
 Game DemoGame();
 

@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
 #ifndef SKARVERS_NO_GAME
-#include "online/ServiceSettings.h"
+#include "app/ServiceSettings.h"
 #endif
 
 #include <cerrno>
@@ -94,6 +94,7 @@ std::string Usage() {
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (needs a window)\n"
            "  --summary           print a one-line JSON summary of the run at exit\n"
+           "  --log-level LEVEL   diagnostics on stderr from: debug, info (default), warning, error or off\n"
            "online services (all unset by default: the game stays offline; also settable in\n"
            "services.cfg in the data folder, one 'name = value' line each, e.g. score-service = URL):\n"
            "  --score-service URL      base address of the global score service (https)\n"
@@ -158,6 +159,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value) return needs("a number");
             if (!ParseSeed(value, o.seed)) return bad("a whole number >= 0");
             o.seeded = true;
+            ++i;
+        } else if (arg == "--log-level") {
+            if (!value) return needs("a level");
+            if (!engine::Log::ParseLevel(value, o.logLevel)) return bad("debug, info, warning, error or off");
             ++i;
         } else if (arg == "--start") {
             if (!value || !*value) return needs("a scene name");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/log/Log.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@ struct Options {
     double      seconds   = -1.0;    // stop after this much game time at the fixed step (-1: no limit)
     uint64_t    seed      = 0;
     bool        seeded    = false;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
     std::string start;               // scene to open right after boot
     std::string keys;                // scripted input, "FRAME:KEY" and "FROM-TO:KEY" items
     std::string platform  = "pc";    // pc, touch or tv

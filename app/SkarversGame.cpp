@@ -1,16 +1,21 @@
 #include "app/App.h"
 
+#include "engine/log/Log.h"
+
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
-#include "game/Models.h"
-#include "game/RegisterGame.h"
+#include "presentation/Models.h"
+#include "campaign/RegisterCampaign.h"
+#include "game/GameEvents.h"
+#include "menus/RegisterGame.h"
+#include "online/RegisterOnline.h"
 #include "game/STATE.h"
 #include "input/RegisterInput.h"
 #include "menus/RegisterMenus.h"
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
-#include "online/ServiceSettings.h"
+#include "app/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/SETTINGS.h"
 
@@ -35,7 +40,7 @@ void ApplyServiceSettings(const Options& options) {
         std::string error;
         if (!settings.Set(name, value, error)) problems.push_back("--" + name + ": " + error);
     }
-    for (const std::string& problem : problems) std::fprintf(stderr, "skarvers: %s (ignored)\n", problem.c_str());
+    for (const std::string& problem : problems) engine::Log::Warning("skarvers", problem + " (ignored)");
     settings.Apply();
 }
 
@@ -50,11 +55,21 @@ std::string CountersJson(const CounterSet& cs) {
 
 }  // namespace
 
+void RegisterSkarversHooks() {
+    RegisterGameHooks();
+    RegisterCampaignHooks();
+    RegisterPresentationHooks();
+    RegisterInputHooks();
+    RegisterOnlineHooks();
+    RegisterHighScoreHooks();
+}
+
 Game SkarversGame() {
     Game game;
     game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
         ApplyServiceSettings(options);
+        RegisterSkarversHooks();
         RegisterModels();
         RegisterPresentationAssets();
         RegisterInputScenes();

@@ -1,5 +1,7 @@
 #include "app/WindowStage.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/platform/Platform.h"
@@ -71,7 +73,7 @@ void WindowStage::Present() {
             engine::WritePng(screenshotPath_, size.x, size.y, pixels)) {
             screenshotWritten_ = true;
         } else {
-            std::fprintf(stderr, "skarvers: could not write the screenshot %s\n", screenshotPath_.c_str());
+            engine::Log::Error("skarvers", "could not write the screenshot " + screenshotPath_);
         }
         screenshotPath_.clear();
     }

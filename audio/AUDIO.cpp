@@ -1,5 +1,7 @@
 #include "audio/AUDIO.h"
 
+#include "engine/log/Log.h"
+
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Object.h"
@@ -123,7 +125,7 @@ const std::set<std::string>& AUDIO::MissingSounds() { return Missing(); }
 void AUDIO::NoteRequest(const std::string& path, bool found) {
     Played().insert(path);
     if (found || !Missing().insert(path).second) return;
-    std::fprintf(stderr, "AUDIO: no sound \"%s\"; it plays nothing\n", path.c_str());
+    engine::Log::Warning("AUDIO", "no sound \"" + path + "\"; it plays nothing");
 }
 
 void AUDIO::ResetForTests() {

@@ -22,7 +22,7 @@
 #include "game/InteractionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "settings/SETTINGS.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "campaign/Galaxy.h"
+#include "game/SceneNames.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -24,7 +25,7 @@ public:
     static constexpr int   GalaxyAcross = 7;
     static constexpr int   GalaxyDown   = 7;
     static constexpr const char* s_ObjectName = "SkarversGameController.Create();";
-    static constexpr const char* s_GalaxyOverlayScene = "galaxy_overlay";
+    static constexpr const char* s_GalaxyOverlayScene = SceneNames::GalaxyOverlay;
 
     engine::Ref<SectorController> SC;  // the sector being played, if any
 

@@ -90,7 +90,7 @@ void AlienTypeZunnSaucerController::DropBomb() {
 }
 
 void AlienTypeZunnSaucerController::YouWereShot() {
-    // A saucer shot and rammed in the same frame goes down once.
+    // As for rocks: one delivery per frame from the collision pass, and any second one finds it gone.
     if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(kExplosion, position);

@@ -12,10 +12,11 @@
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <cmath>
 
 namespace {
-constexpr float kFullTurn = 6.2831855f;
 }  // namespace
 
 void AsteroidController::Update() {
@@ -24,7 +25,8 @@ void AsteroidController::Update() {
 }
 
 void AsteroidController::YouWereShot() {
-    // A rock shot and rammed in the same frame breaks once.
+    // The collision pass delivers one YouWereShot per rock and frame; a second from anywhere else in the
+    // same frame finds the rock already removed and breaks nothing.
     if (GetObject()->IsDestroyed()) return;
     const glm::vec3 position = transform().position();
     ExplosionFactory::CreateFromTemplate(explosionTemplateName, position);
@@ -41,7 +43,7 @@ void AsteroidController::SpawnPieces(const glm::vec3& position) {
     for (int i = 1; i <= subSpawnCount; ++i) {
         engine::Object* piece = AsteroidFactory::Create(subSpawnSizeClass);
         piece->transform().SetPosition(position);
-        const float theta = engine::Random::Real(0.0f, kFullTurn);
+        const float theta = engine::Random::Real(0.0f, glm::two_pi<float>());
         const glm::vec3 away(std::sin(theta), 0.0f, std::cos(theta));
         if (auto* rock = piece->GetComponent<AsteroidController>())
             rock->velocity = velocity + away * (waveSpread + static_cast<float>(i));

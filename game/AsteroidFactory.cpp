@@ -13,6 +13,8 @@
 #include "engine/render/Collider.h"
 #include "engine/resources/Resources.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <cstdio>
 
 std::string AsteroidFactory::explosionTemplateName;
@@ -24,7 +26,6 @@ const char* const kCraggyExplosion = "Prefabs/expl_asteroid_compound";
 const char* const kBallModel = "Prefabs/rockball2";
 const char* const kBallExplosion = "Prefabs/expl_rockball_compound";
 constexpr int kCraggyModels = 3;
-constexpr float kFullTurn = 6.2831855f;
 
 // Speeds grow with the wave: [0.2 w + 1, 0.3 w + 5] units per second.
 constexpr float kMinSpeedPerWave = 0.2f, kMinSpeedBase = 1.0f;
@@ -48,7 +49,7 @@ float RollEmbedded() {
 
 void SetUpController(AsteroidController& rock, AsteroidFactory::AsteroidSizeClass sizeClass) {
     const float w = static_cast<float>(STATE::wave);
-    const float direction = engine::Random::Real(0.0f, kFullTurn);
+    const float direction = engine::Random::Real(0.0f, glm::two_pi<float>());
     const float speed = engine::Random::Real(kMinSpeedPerWave * w + kMinSpeedBase, kMaxSpeedPerWave * w + kMaxSpeedBase);
     rock.velocity = glm::vec3(speed * std::cos(direction), 0.0f, speed * std::sin(direction));
     rock.explosionTemplateName = AsteroidFactory::explosionTemplateName;

@@ -1,6 +1,6 @@
 #include "game/GoodTypeZunnDrop1Controller.h"
 
-#include "presentation/SlidingMessage.h"
+#include "game/GameEvents.h"
 #include "game/STATE.h"
 
 #include "engine/core/Object.h"
@@ -81,5 +81,5 @@ void GoodTypeZunnDrop1Controller::Award(OscillatingType type) {
     }
     STATE::extrapoints += kBonusStep;
     STATE::AddScore(STATE::extrapoints);
-    SlidingMessage::Create("Bonus: +" + std::to_string(STATE::extrapoints) + "!", SlidingMessage::LinenoForPowerups);
+    GameEvents::Message.Raise("Bonus: +" + std::to_string(STATE::extrapoints) + "!", GameEvents::LineForPowerups);
 }

@@ -10,8 +10,7 @@
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "game/ShotController.h"
-#include "presentation/AlertAnnunciator.h"
-#include "presentation/SlidingMessage.h"
+#include "game/GameEvents.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Message.h"
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 std::optional<InteractionManager::ShotList>   InteractionManager::shots;
 std::optional<InteractionManager::ObjectList> InteractionManager::bombs;
@@ -72,61 +72,94 @@ bool Touches(float distance, float reach, Touch rule) {
     return rule == Touch::Inclusive ? distance <= reach : distance < reach;
 }
 
-void ShootAt(engine::Object* target, Touch rule) {
+// This frame's contact of a rock or saucer, found before any is applied (as a physics step hands out its
+// contact events after the step): the first shot in the list that touches it, and the ship if it rams
+// it. A shot is not used up by its hit, so one shot hits every target it overlaps in the frame.
+struct Contact {
+    engine::ObjectRef target;
+    ShotController*   shot   = nullptr;
+    bool              rammed = false;
+    glm::vec3         shipToTarget{0.0f};  // from the target to the ship, for the push of the blow
+};
+
+// Kept between frames so that the pass allocates nothing once it has seen its largest frame.
+std::vector<Contact>&        Contacts() { static std::vector<Contact> c; return c; }
+std::vector<engine::Object*>& Collected() { static std::vector<engine::Object*> c; return c; }
+
+ShotController* FirstShotTouching(const engine::Object* target, Touch rule) {
     const float r = InteractionManager::CollisionRadius(target);
-    const InteractionManager::ShotList snapshot = *InteractionManager::shots;
-    for (const auto& shotRef : snapshot) {
+    for (const auto& shotRef : *InteractionManager::shots) {
         ShotController* shot = shotRef.Get();
         if (!shot) continue;
         const float reach = r + InteractionManager::CollisionRadius(shot->GetObject());
-        if (!Touches(glm::length(PositionOf(target) - PositionOf(shot->GetObject())), reach, rule)) continue;
-        STATE::cs_thisgame().shots_hit += 1;
-        shot->YouHitATarget();
-        engine::Deliver(target, &IYouWereShot::YouWereShot);
-        return;
+        if (Touches(glm::length(PositionOf(target) - PositionOf(shot->GetObject())), reach, rule)) return shot;
+    }
+    return nullptr;
+}
+
+void GatherContacts(const InteractionManager::ObjectList& targets, Touch rule, const PlayerController1* ship,
+                    float shipRadius) {
+    for (const engine::ObjectRef& ref : targets) {
+        const engine::Object* target = ref.Get();
+        if (!target) continue;
+        Contact contact{ref, FirstShotTouching(target, rule)};
+        if (ship) {
+            contact.shipToTarget = PositionOf(ship->GetObject()) - PositionOf(target);
+            contact.rammed = glm::length(contact.shipToTarget) < shipRadius + InteractionManager::CollisionRadius(target);
+        }
+        if (contact.shot || contact.rammed) Contacts().push_back(contact);
     }
 }
 
-// Rocks and saucers: shots first, then a ram of the ship, which destroys the target as if shot.
+// Rocks and saucers: the shot first, then a ram, which hurts the ship and destroys the target as if shot.
+// Each target gets one YouWereShot however it was struck. A ship lost to an earlier contact of the frame
+// rams nothing more.
+template <class HitShip>
+void ApplyContacts(HitShip hitShip) {
+    for (const Contact& contact : Contacts()) {
+        engine::Object* target = contact.target.Get();
+        if (!target) continue;
+        if (contact.shot) {
+            STATE::cs_thisgame().shots_hit += 1;
+            contact.shot->YouHitATarget();
+        }
+        PlayerController1* ship = contact.rammed ? ActiveShip() : nullptr;
+        if (ship) hitShip(*ship, contact.shipToTarget);
+        if (contact.shot || ship) engine::Deliver(target, &IYouWereShot::YouWereShot);
+    }
+    Contacts().clear();
+}
+
 template <class HitShip>
 void CollideTargets(const InteractionManager::ObjectList& targets, Touch rule, float shipRadius, HitShip hitShip) {
-    const InteractionManager::ObjectList snapshot = targets;
-    for (const engine::ObjectRef& ref : snapshot) {
-        if (!ref) continue;
-        ShootAt(ref.Get(), rule);
-        PlayerController1* ship = ActiveShip();
-        engine::Object* target = ref.Get();
-        if (!target || !ship) continue;
-        const glm::vec3 d = PositionOf(ship->GetObject()) - PositionOf(target);
-        if (glm::length(d) < shipRadius + InteractionManager::CollisionRadius(target)) {
-            hitShip(*ship, d);
-            engine::Deliver(target, &IYouWereShot::YouWereShot);
-        }
-    }
+    GatherContacts(targets, rule, ActiveShip(), shipRadius);
+    ApplyContacts(hitShip);
 }
 
 void CollectAndPullGoods(PlayerController1& ship, float c) {
     const float reach = c + InteractionManager::PowerupPullReach;
-    const InteractionManager::ObjectList snapshot = *InteractionManager::goods;
-    for (const engine::ObjectRef& ref : snapshot) {
+    for (const engine::ObjectRef& ref : *InteractionManager::goods) {
         engine::Object* good = ref.Get();
         if (!good) continue;
         const glm::vec3 d = PositionOf(ship.GetObject()) - PositionOf(good);
         const float distance = glm::length(d);
         if (distance < c + InteractionManager::CollisionRadius(good)) {
-            AUDIO::Play(kPickupSound, false, 1.0f);
-            STATE::cs_thisgame().powerups_collected += 1;
-            engine::Deliver(good, &IYouWereCollected::YouWereCollected);
+            Collected().push_back(good);
         } else if (distance < reach) {
             const float speed = InteractionManager::PowerupPullSpeed * (1.0f - distance / reach);
             good->transform().Translate(d / distance * speed * engine::Time::DeltaTime());
         }
     }
+    for (engine::Object* good : Collected()) {
+        AUDIO::Play(kPickupSound, false, 1.0f);
+        STATE::cs_thisgame().powerups_collected += 1;
+        engine::Deliver(good, &IYouWereCollected::YouWereCollected);
+    }
+    Collected().clear();
 }
 
 void StrikeWithOneBomb(PlayerController1& ship, float c) {
-    const InteractionManager::ObjectList snapshot = *InteractionManager::bombs;
-    for (const engine::ObjectRef& ref : snapshot) {
+    for (const engine::ObjectRef& ref : *InteractionManager::bombs) {
         engine::Object* bomb = ref.Get();
         if (!bomb) continue;
         const glm::vec3 d = PositionOf(ship.GetObject()) - PositionOf(bomb);
@@ -148,7 +181,7 @@ void AwardPerfectWave() {
     STATE::PerfectWaveBonus += kPerfectWaveStep;
     STATE::AddScore(STATE::PerfectWaveBonus);
     const int line = SETTINGS::IsThirdPersonCameraMode() ? kPerfectMessageLineThird : kPerfectMessageLineBasic;
-    SlidingMessage::Create("Perfect +" + std::to_string(STATE::PerfectWaveBonus) + "!", line);
+    GameEvents::Message.Raise("Perfect +" + std::to_string(STATE::PerfectWaveBonus) + "!", line);
 }
 
 int WaveRockCount() {
@@ -277,7 +310,7 @@ void InteractionManager::UpdateBringInFreshAsteroids() {
     STATE::wave += 1;
     STATE::GoodsDroppedThisWave = 0;
     zunnSaucerCountThisWave = 0;
-    if (arcade) SlidingMessage::Create("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
+    if (arcade) GameEvents::Message.Raise("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
     timeSinceNoAsteroids = 0.0f;
 
     const int n = WaveRockCount();
@@ -303,7 +336,7 @@ void InteractionManager::UpdateBringInFreshZunnSaucers() {
     AlienFactory::CreateZunnSaucer(PlaneOfActionManager::GenerateRandomEdgePosition(0.0f),
                                    roll < chance ? AlienFactory::SMALL : AlienFactory::LARGE);
     zunnSaucerCountThisWave += 1;
-    if (SETTINGS::IsThirdPersonCameraMode()) AlertAnnunciator::Create();
+    if (SETTINGS::IsThirdPersonCameraMode()) GameEvents::SaucerAlert.Raise();
 }
 
 // ---- ships ----

@@ -4,7 +4,7 @@
 #include "game/CounterSet.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
-#include "presentation/CameraColorController.h"
+#include "game/GameEvents.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -26,7 +26,7 @@ void PhazeController::Start() {
     AUDIO::PlayPhaze();
     ShowEffect(PhazeOutEffect);
     ship->SetPhazedState(false);
-    CameraColorController::PhazeFlashStart();
+    GameEvents::PhazeFlash.Raise();
     STATE::cs_thisgame().phaze_use_count += 1;
 }
 
@@ -45,7 +45,7 @@ void PhazeController::Update() {
     }
     if (age >= TimeToStartPhazeIn && !StartedPhazeIn) {
         StartedPhazeIn = true;
-        CameraColorController::PhazeFlashStart();
+        GameEvents::PhazeFlash.Raise();
         AUDIO::Play(PhazeInSound, false, 1.0f);
     }
     if (age >= timeToRemainPhazed) {

@@ -2,7 +2,6 @@
 
 #include "audio/AUDIO.h"
 #include "audio/onesound.h"
-#include "campaign/SkarversGameController.h"
 #include "game/ExplosionFactory.h"
 #include "game/InteractionManager.h"
 #include "game/ParticleSystemExtension.h"
@@ -11,11 +10,9 @@
 #include "game/STATE.h"
 #include "game/ShotTypeBasicController.h"
 #include "game/SparkController1.h"
-#include "input/MyInput.h"
-#include "input/configure.h"
-#include "menus/CallAfterDelay.h"
-#include "presentation/CameraColorController.h"
-#include "presentation/SlidingMessage.h"
+#include "settings/configure.h"
+#include "game/CallAfterDelay.h"
+#include "game/GameEvents.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Object.h"
@@ -232,10 +229,8 @@ void PlayerController1::UpdateFiringControls() {
 
 void PlayerController1::UpdatePhasingControls() {
     bool trigger = STATE::CommandedPhaze;
-    if (configure::Instance().TV) {
-        const MyInput& input = MyInput::Instance();
-        if (input.Button3() && !input.PrevButton3) trigger = true;
-    }
+    if (configure::Instance().TV && GameEvents::TelevisionPhazePressed && GameEvents::TelevisionPhazePressed())
+        trigger = true;
     if (!trigger) return;
     velocity = glm::vec3(0.0f);
     PhazeController::Create();
@@ -288,20 +283,18 @@ void PlayerController1::YouAreDead(const std::string& /*deathCause*/) {
     STATE::pc1 = {};
     STATE::YouDiedThisWave = true;
     STATE::PerfectWaveBonus = 0;
-    CameraColorController::DeathFlashStart((glm::length(velocity) - kDeathFlashSpeedOffset) / kDeathFlashSpeedRange);
+    GameEvents::DeathFlash.Raise((glm::length(velocity) - kDeathFlashSpeedOffset) / kDeathFlashSpeedRange);
 
     if (configure::Instance().TV && STATE::ships < 1) {
         CallAfterDelay::Create(kGameOverLineDelay, [] { AUDIO::VocoderGameOver(); });
-        SlidingMessage::Reset();
-        SlidingMessage::Create(kGameOverText, SlidingMessage::LinenoForGameOver);
+        GameEvents::ClearMessages.Raise();
+        GameEvents::Message.Raise(kGameOverText, GameEvents::LineForGameOver);
     }
     if (SETTINGS::IsZunnGameModeSkarvers() && STATE::ships > 0)
-        CallAfterDelay::Create(kGalaxyMapDelay, [] {
-            if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
-        });
+        CallAfterDelay::Create(kGalaxyMapDelay, [] { GameEvents::ShipLostInCampaign.Raise(); });
 }
 
-void PlayerController1::SetPhazedState(bool phazedOut) { GetObject()->SetActive(phazedOut); }
+void PlayerController1::SetPhazedState(bool shown) { GetObject()->SetActive(shown); }
 
 void PlayerController1::ResetForTests() {
     PlayersLastKnownLocation = glm::vec3(0.0f);

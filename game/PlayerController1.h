@@ -79,7 +79,7 @@ public:
     void YouWereShotByAnAlien(const glm::vec3& delta) override;
     void YouAreDead(const std::string& deathCause);
     bool CheckIfShieldsHeld(float severity, const glm::vec3& delta);
-    void SetPhazedState(bool phazedOut);  // true shows the ship, false hides it
+    void SetPhazedState(bool shown);  // true shows the ship (back from a phase-out), false hides it
 
     void UpdateMovementControls();
     void UpdateFiringControls();

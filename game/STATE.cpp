@@ -1,18 +1,16 @@
 #include "game/STATE.h"
-#include "game/initgame.h"
 
 #include "engine/scene/SceneManager.h"
 
 #include "audio/AUDIO.h"
-#include "campaign/SkarversGameController.h"
 #include "game/CounterSet.h"
 #include "game/PlayerController1.h"
 #include "game/Salvage.h"
-#include "highscores/HighScoreLocal.h"
-#include "input/configure.h"
-#include "menus/SceneHelper.h"
-#include "menus/mainmenu_tv.h"
-#include "presentation/SlidingMessage.h"
+#include "settings/configure.h"
+#include "game/SceneHelper.h"
+#include "game/GameEvents.h"
+#include "game/SceneNames.h"
+#include "settings/ModeBoard.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/platform/Platform.h"
@@ -121,7 +119,7 @@ std::string STATE::s_PauseButtonTextString() {
     return "press ESC to pause\npress TAB to phase";
 }
 
-std::string STATE::s_LastArcadeScore() { return HighScoreLocal::PrefixToUse() + s_LastArcadeScoreSuffix; }
+std::string STATE::s_LastArcadeScore() { return std::string(ModeBoard::Current().prefix) + s_LastArcadeScoreSuffix; }
 
 // ---- scoring and awards ----
 
@@ -144,17 +142,17 @@ void STATE::AwardBonusShip() {
 
 void STATE::AwardMultiplier() {
     SetMultiplier(multiplier() + 1);
-    SlidingMessage::Create("ALL POINTS " + std::to_string(multiplier()) + "x!", SlidingMessage::LinenoForPowerups);
+    GameEvents::Message.Raise("ALL POINTS " + std::to_string(multiplier()) + "x!", GameEvents::LineForPowerups);
     AUDIO::Vocoder("multiplier");
 }
 
 void STATE::AwardShotPowerup() {
     SetShotlevel(shotlevel() + 1);
     if (shotlevel() == 2) {
-        SlidingMessage::Create("DOUBLE SHOTS!", SlidingMessage::LinenoForPowerups);
+        GameEvents::Message.Raise("DOUBLE SHOTS!", GameEvents::LineForPowerups);
         AUDIO::Vocoder("double_shots");
     } else if (shotlevel() == 3) {
-        SlidingMessage::Create("TRIPLE SHOTS!", SlidingMessage::LinenoForPowerups);
+        GameEvents::Message.Raise("TRIPLE SHOTS!", GameEvents::LineForPowerups);
         AUDIO::Vocoder("triple_shots");
     }
 }
@@ -222,16 +220,16 @@ void STATE::GameOver() {
     cs_alltime().Add(cs_thisgame());
     cs_alltime().Write(CounterSet::s_prefix_alltime);
     PlayGameOverAudioInHighscores = true;
-    HighScoreLocal::RecordThisScore(score);
+    GameEvents::ScoreFinished.Raise(score);
     SaveLastArcadeScore();
     engine::Time::SetTimeScale(1.0f);
-    SkarversGameController::DestroyThyself();
+    GameEvents::GameEnded.Raise();
     gamesOver += 1;
-    if (configure::Instance().TV) mainmenu_tv::ActivateForMainmenu();
+    if (configure::Instance().TV) SceneHelper::LoadTelevisionMenu();
     else if (engine::SceneManager::IsRegistered(s_HighscoresScene)) SceneHelper::LoadScene(s_HighscoresScene);
     // Without a high-score screen the finished game would stay on, and each further call would add its
     // counters to the all-time set again: a new game begins instead.
-    else SceneHelper::LoadScene(initgame::s_SceneName);
+    else SceneHelper::LoadScene(SceneNames::Initgame);
 }
 
 void STATE::MyUpdate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/Rect.h"
@@ -149,7 +151,7 @@ public:
     static constexpr int   ShotsPerLevelThird  = 4;
     static constexpr const char* s_BonusShipSound  = "lunar020";
     static constexpr const char* s_LastArcadeScoreSuffix = "LastArcadeScore";
-    static constexpr const char* s_HighscoresScene = "highscores";
+    static constexpr const char* s_HighscoresScene = SceneNames::Highscores;
 
     static void ResetForTests();
 

@@ -1,6 +1,6 @@
 #include "game/Salvage.h"
 
-#include "online/AppEventHelper.h"
+#include "game/GameEvents.h"
 
 #include "engine/prefs/Prefs.h"
 #include "game/CounterSet.h"
@@ -40,7 +40,7 @@ int Salvage::Dust() {
     if (!Prefs::HasKey(s_Salvage)) {
         const int d = ConvertCSToDust(STATE::cs_alltime());
         if (d > 0) {
-            AppEventHelper::LogEventSimple(LegacyUpgradeEventText(STATE::cs_alltime(), d));
+            GameEvents::Telemetry.Raise(LegacyUpgradeEventText(STATE::cs_alltime(), d));
             SetDust(d);
         }
     }

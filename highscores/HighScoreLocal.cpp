@@ -8,6 +8,7 @@
 #include "highscores/GlobalHighScoreEntry.h"
 #include "highscores/GlobalHighScoreTable.h"
 #include "highscores/HighScoreSocial.h"
+#include "settings/ModeBoard.h"
 #include "settings/SETTINGS.h"
 
 #include <algorithm>
@@ -19,29 +20,6 @@ std::vector<int> HighScoreLocal::_HighScoresZunnBasic;
 bool             HighScoreLocal::initialized = false;
 
 namespace {
-
-struct ModeBoard {
-    ZunnGameMode game;
-    ZunnViewMode view;
-    const char*  prefix;
-    const char*  leaderboard;  // "" where the platform has none
-};
-
-constexpr ModeBoard kBoards[] = {
-    {ZunnGameMode::ARCADE, ZunnViewMode::BASIC, "hszunnbasic", "zunn_basic_high_scores"},
-    {ZunnGameMode::ARCADE, ZunnViewMode::THIRD, "hszunnthird", "zunn_third_high_scores"},
-    {ZunnGameMode::SKARVERS, ZunnViewMode::BASIC, "hsskarversbasic", ""},
-    {ZunnGameMode::SKARVERS, ZunnViewMode::THIRD, "hsskarversthird", ""},
-};
-constexpr ModeBoard kUnknownBoard = {ZunnGameMode::INVALID, ZunnViewMode::INVALID, "unknown", ""};
-
-const ModeBoard& CurrentBoard() {
-    const ZunnGameMode game = SETTINGS::zunnGameMode();
-    const ZunnViewMode view = SETTINGS::zunnViewMode();
-    for (const ModeBoard& b : kBoards)
-        if (b.game == game && b.view == view) return b;
-    return kUnknownBoard;
-}
 
 GlobalHighScoreEntry ThisGamesRecord() {
     const std::string extra = "PowerupCount:" + std::to_string(STATE::PowerupsThisGame) +
@@ -77,8 +55,8 @@ int HighScoreLocal::GetScore(int n) {
 }
 
 std::string HighScoreLocal::PPKey_ZunnScoreBasic(int i) { return PrefixToUse() + "-" + std::to_string(i); }
-std::string HighScoreLocal::PrefixToUse() { return CurrentBoard().prefix; }
-std::string HighScoreLocal::LeaderboardID() { return CurrentBoard().leaderboard; }
+std::string HighScoreLocal::PrefixToUse() { return ModeBoard::Current().prefix; }
+std::string HighScoreLocal::LeaderboardID() { return ModeBoard::Current().leaderboard; }
 
 void HighScoreLocal::SortHighScores() { std::sort(_HighScoresZunnBasic.begin(), _HighScoresZunnBasic.end()); }
 

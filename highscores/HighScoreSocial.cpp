@@ -1,5 +1,7 @@
 #include "highscores/HighScoreSocial.h"
 
+#include "engine/log/Log.h"
+
 #include "settings/ProductConfiguration.h"
 
 #include <cstdio>
@@ -10,7 +12,7 @@ void HighScoreSocial::AuthenticateOnly() {
 }
 
 void HighScoreSocial::ProcessAuthentication(bool success) {
-    std::fprintf(stderr, "%s\n", success ? "Authenticated..." : "Failed to authenticate");
+    engine::Log::Info("", success ? "Authenticated..." : "Failed to authenticate");
 }
 
 void HighScoreSocial::AuthenticateAndReportScore(long score, const std::string& leaderboardid) {
@@ -22,9 +24,9 @@ void HighScoreSocial::AuthenticateAndReportScore(long score, const std::string& 
 
 void HighScoreSocial::DoReportScore(long score, const std::string& leaderboardid) {
     if (ReportToPlatform(score, leaderboardid))
-        std::fprintf(stderr, "Reported score %ld successfully\n", score);
+        engine::Log::Info("", "Reported score " + std::to_string(score) + " successfully");
     else
-        std::fprintf(stderr, "Failed to report score\n");
+        engine::Log::Info("", "Failed to report score");
 }
 
 void HighScoreSocial::AuthenticateAndShowLeaderboardUI(const std::string& /*leaderboardid*/) {

@@ -1,4 +1,8 @@
 #pragma once
 
-// Registers the mode selection screen "gameoptions" and the high-score screen "highscores".
+// Registers the high-score screen "highscores".
 void RegisterScoreScreens();
+
+// The high-score tables answer the rules: a finished game's score is recorded, a mode change reloads the
+// tables of the new mode. The app calls it once at boot.
+void RegisterHighScoreHooks();

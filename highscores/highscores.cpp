@@ -1,16 +1,14 @@
 #include "highscores/highscores.h"
 
 #include "audio/AUDIO.h"
-#include "game/AttractMode.h"
+#include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "highscores/GlobalHighScoreTable.h"
 #include "highscores/HighScoreLocal.h"
 #include "highscores/HighScoreSocial.h"
-#include "menus/Escape.h"
-#include "menus/LAZY.h"
-#include "menus/SceneHelper.h"
-#include "menus/mainmenu.h"
-#include "menus/statistics.h"
+#include "input/Escape.h"
+#include "presentation/LAZY.h"
+#include "game/SceneHelper.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
@@ -70,6 +68,7 @@ std::string Upper(std::string s) {
 
 std::optional<GlobalHighScoreEntry> highscores::ghse;
 bool highscores::DidBackReport = false;
+std::function<void(const engine::Rect&)> highscores::PlayButton;
 highscores::GlobalBestLookup highscores::globalBestLookup_;
 
 void highscores::SetGlobalBestLookup(GlobalBestLookup lookup) { globalBestLookup_ = std::move(lookup); }
@@ -153,7 +152,7 @@ void highscores::Update() {
         AUDIO::VocoderGameOver();
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return))
-        mainmenu::ActivateMainMenu();
+        SceneHelper::LoadMainMenu();
     const float dt = engine::Time::DeltaTime();
     if (HaveAnyHighScoresBeenRecorded()) UpdateErase(dt);
     UpdateStatisticsGesture(dt);
@@ -186,8 +185,8 @@ void highscores::UpdateStatisticsGesture(float dt) {
     tripleTouchTime += dt;
     if (!HeldLongEnough(tripleTouchTime, TripleTouchRequired)) return;
     tripleTouchTime = 0.0f;
-    statistics::SetReturnDelegate(mainmenu::ActivateMainMenu);
-    SceneHelper::LoadScene(mainmenu::s_Statistics);
+    SceneHelper::SetReturnFrom(SceneNames::Statistics, [] { SceneHelper::LoadMainMenu(); });
+    SceneHelper::LoadScene(SceneNames::Statistics);
 }
 
 void highscores::OnGui() {
@@ -208,7 +207,7 @@ void highscores::OnGui() {
     Gui::Label(BR1(1), s_HighScores, &OurStyles::LABELCJ(kFontSize));
     GuiScores();
     GuiModeButtons();
-    mainmenu::GuiProcessPlayButtonSingle(MR::mr8(-1));
+    if (PlayButton) PlayButton(MR::mr8(-1));
     GuiEraseStrip();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "highscores/GlobalHighScoreEntry.h"
 #include "input/MicroTouch.h"
 
@@ -21,7 +23,7 @@ class Texture;
 // erases the local scores when held for EraseMaxTime, and a three-finger hold that opens statistics.
 class highscores : public engine::Component {
 public:
-    static constexpr const char* s_SceneName      = "highscores";
+    static constexpr const char* s_SceneName      = SceneNames::Highscores;
     static constexpr const char* s_t2d_gamecenter = "Textures/uibuttons/20130829_game_center";
 
     static constexpr float EraseMaxTime        = 5.0f;   // seconds the erase strip must be held
@@ -31,6 +33,10 @@ public:
     static constexpr int   MaxScoreLines       = 100;
     static constexpr int   FirstScoreLine      = 2;      // BR1 line of the best local score
     static constexpr int   ModeButtonLine      = 5;      // BR1 line the mode button sits against
+
+    // The main menu's play button (tap plays, hold opens mode selection), drawn in the last row; the
+    // menus register it at start-up.
+    static std::function<void(const engine::Rect&)> PlayButton;
 
     static constexpr const char* s_LastScore    = "Last Score: ";
     static constexpr const char* s_HighScores   = "HIGH SCORES";

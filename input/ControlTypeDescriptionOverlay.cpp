@@ -5,7 +5,11 @@
 #include "presentation/OurStyles.h"
 
 std::string ControlTypeDescriptionOverlay::Describe(MovementControlType mct) {
-    return "(" + MovementControlOptions::GetMovementControlName(mct) + ")";
+    // Appended rather than "(" + name: g++ 12 at -O3 reports a false -Wrestrict inside the string's operator+.
+    std::string text = "(";
+    text += MovementControlOptions::GetMovementControlName(mct);
+    text += ")";
+    return text;
 }
 
 void ControlTypeDescriptionOverlay::GuiDescribeControls(MovementControlType mct) {

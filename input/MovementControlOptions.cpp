@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "input/OrientationChangeSensor.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "input/uibuttonPadraInput.h"
 #include "input/uibuttonsFireButton.h"
 #include "input/uibuttonsMovementAnalogCircularButton1.h"

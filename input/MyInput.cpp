@@ -3,8 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "game/STATE.h"
-#include "input/PersistentSingleton.h"
-#include "input/configure.h"
+#include "settings/PersistentSingleton.h"
+#include "settings/configure.h"
 
 #include <cmath>
 

@@ -7,27 +7,24 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/AttractMode.h"
+#include "presentation/AttractMode.h"
 #include "input/ControlTypeDescriptionOverlay.h"
 #include "input/MovementControlOptions.h"
-#include "menus/Escape.h"
-#include "menus/mainmenu.h"
+#include "input/Escape.h"
+#include "game/SceneHelper.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
-
-std::function<void()> controls::returnDelegate_;
 
 namespace {
 constexpr float kLightPitchDegrees = 50.0f;
 constexpr float kLightYawDegrees   = -30.0f;
 }  // namespace
 
-std::function<void()> controls::returnDelegate() {
-    if (returnDelegate_) return returnDelegate_;
-    return mainmenu::ActivateMainMenu;
-}
+std::function<void()> controls::returnDelegate() { return SceneHelper::ReturnFrom(s_SceneName); }
 
-void controls::SetReturnDelegate(std::function<void()> action) { returnDelegate_ = std::move(action); }
+void controls::SetReturnDelegate(std::function<void()> action) { SceneHelper::SetReturnFrom(s_SceneName, std::move(action)); }
+
+void controls::ResetForTests() { SceneHelper::ForgetReturnFrom(s_SceneName); }
 
 void controls::BuildScene() {
     engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -8,7 +10,7 @@
 // button (and the C key) to cycle through the schemes.
 class controls : public engine::Component {
 public:
-    static constexpr const char* s_SceneName = "controls";
+    static constexpr const char* s_SceneName = SceneNames::Controls;
 
     // Where leaving the screen goes; by default the main menu.
     static std::function<void()> returnDelegate();
@@ -22,8 +24,7 @@ public:
     void LateUpdate() override;
     void OnGui() override;
 
-    static void ResetForTests() { returnDelegate_ = nullptr; }
+    static void ResetForTests();
 
 private:
-    static std::function<void()> returnDelegate_;
 };

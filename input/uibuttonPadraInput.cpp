@@ -4,7 +4,7 @@
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "input/MyInput.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "settings/SETTINGS.h"
 #include "varpod/VPM.h"
 

@@ -4,7 +4,7 @@
 #include "input/MicroTouch.h"
 #include "input/MovementControlOptions.h"
 #include "input/OnScreenButton.h"
-#include "menus/LAZY.h"
+#include "presentation/LAZY.h"
 
 void uibuttonsMovementThrusterButton::Start() {
     const bool  southpaw = MovementControlOptions::IsSouthpaw(MovementControlOptions::movementControlType());

@@ -5,7 +5,7 @@
 #include "engine/time/Time.h"
 #include "game/STATE.h"
 #include "input/MyInput.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "presentation/MR.h"
 
 float uibuttonsUpperAreaSensor::lockoutTimer = 0.0f;

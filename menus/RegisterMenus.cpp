@@ -1,5 +1,7 @@
 #include "menus/RegisterMenus.h"
 
+#include "highscores/highscores.h"
+#include "menus/gameoptions.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
 #include "menus/zeroscene.h"
@@ -38,4 +40,6 @@ void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
+    engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
+    highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
 }

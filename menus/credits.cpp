@@ -1,8 +1,8 @@
 #include "menus/credits.h"
 
-#include "game/AttractMode.h"
-#include "menus/BuildDate.h"
-#include "menus/Escape.h"
+#include "presentation/AttractMode.h"
+#include "online/BuildDate.h"
+#include "input/Escape.h"
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"

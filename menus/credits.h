@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
@@ -8,7 +10,7 @@
 // The credits screen: who made the game and what it runs on, with the build stamp and the play button.
 class credits : public engine::Component {
 public:
-    static constexpr const char* s_SceneName = "credits";
+    static constexpr const char* s_SceneName = SceneNames::Credits;
 
     struct CreditLine {
         int         n;     // on the line grid

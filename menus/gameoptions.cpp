@@ -1,8 +1,8 @@
 #include "menus/gameoptions.h"
 
 #include "audio/AUDIO.h"
-#include "game/AttractMode.h"
-#include "menus/Escape.h"
+#include "presentation/AttractMode.h"
+#include "input/Escape.h"
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/Rect.h"
@@ -12,7 +14,7 @@ class CallAfterDelay;
 // a press once it is complete, or 20 seconds of waiting, opens the main menu.
 class intro2 : public engine::Component {
 public:
-    static constexpr const char* s_SceneName = "intro2";
+    static constexpr const char* s_SceneName = SceneNames::Intro2;
     static constexpr const char* the_story_so_far =
         "space (noun):\n\n"
         "1. the boundless expanse in which all matter exists.\n\n"

@@ -1,17 +1,18 @@
 #include "menus/mainmenu.h"
 
 #include "audio/AUDIO.h"
-#include "game/AttractMode.h"
+#include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "game/Salvage.h"
 #include "highscores/HighScoreLocal.h"
 #include "input/MicroTouch.h"
 #include "input/MyInput.h"
-#include "input/configure.h"
-#include "menus/LAZY.h"
-#include "menus/SceneHelper.h"
+#include "settings/configure.h"
+#include "presentation/LAZY.h"
+#include "game/SceneHelper.h"
 #include "menus/mainmenu_tv.h"
 #include "online/ButtonOpenURL.h"
+#include "presentation/FormatN0.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
@@ -90,11 +91,10 @@ engine::Routine LaunchOurWebsiteRoutine() {
 
 // ---- entry points ----
 
-std::string mainmenu::s_Gameoptions() { return ProductConfiguration::EnableSkarvers ? "gameoptions2" : "gameoptions"; }
+std::string mainmenu::s_Gameoptions() { return ProductConfiguration::EnableSkarvers ? SceneNames::Gameoptions2 : SceneNames::Gameoptions; }
 
 void mainmenu::ActivateMainMenu() {
-    if (configure::Instance().TV) mainmenu_tv::ActivateForMainmenu();
-    else SceneHelper::LoadScene(s_Mainmenu_PRIVATE);
+    SceneHelper::LoadMainMenu();
 }
 
 void mainmenu::ActivateOptions() { SceneHelper::LoadScene(s_Options_PRIVATE); }
@@ -139,15 +139,7 @@ bool mainmenu::PrimaryPointerWentDown() {
 
 // ---- texts ----
 
-std::string mainmenu::WithThousandsSeparators(int n) {
-    const std::string digits = std::to_string(std::abs(static_cast<long long>(n)));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
+std::string mainmenu::WithThousandsSeparators(int n) { return FormatN0(n); }
 
 std::string mainmenu::ArcadeSummaryText() {
     std::string text;

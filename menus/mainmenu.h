@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/SceneNames.h"
 #include "online/MOTDStrings.h"
 
 #include "engine/core/Component.h"
@@ -22,14 +23,14 @@ class Texture;
 // the intro.
 class mainmenu : public engine::Component {
 public:
-    static constexpr const char* s_FirstGameScene   = "intro2";
-    static constexpr const char* s_Initgame         = "initgame";
-    static constexpr const char* s_Statistics       = "statistics";
-    static constexpr const char* s_Highscores       = "highscores";
-    static constexpr const char* s_Credits          = "credits";
-    static constexpr const char* s_Controls         = "controls";
-    static constexpr const char* s_Mainmenu_PRIVATE = "mainmenu";
-    static constexpr const char* s_Options_PRIVATE  = "options";
+    static constexpr const char* s_FirstGameScene   = SceneNames::Intro2;
+    static constexpr const char* s_Initgame         = SceneNames::Initgame;
+    static constexpr const char* s_Statistics       = SceneNames::Statistics;
+    static constexpr const char* s_Highscores       = SceneNames::Highscores;
+    static constexpr const char* s_Credits          = SceneNames::Credits;
+    static constexpr const char* s_Controls         = SceneNames::Controls;
+    static constexpr const char* s_Mainmenu_PRIVATE = SceneNames::Mainmenu;
+    static constexpr const char* s_Options_PRIVATE  = SceneNames::Options;
     static std::string s_Gameoptions();  // "gameoptions2" with the campaign enabled, else "gameoptions"
 
     static constexpr const char* s_VrimLogo     = "Textures/vrimlogo/vrim_trimmed";

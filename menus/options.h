@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 
 // The options screen: sound level, controls (touch devices), credits, the store (iOS), mode selection
 // and play.
 class options : public engine::Component {
 public:
-    static constexpr const char* s_SceneName = "options";
+    static constexpr const char* s_SceneName = SceneNames::Options;
     static constexpr const char* s_AudioPrefix = "AUDIO:";
     static constexpr int         TitleFontSize  = 24;
     static constexpr int         ButtonFontSize = 24;

@@ -1,8 +1,10 @@
 #include "menus/statistics.h"
 
+#include "game/SceneHelper.h"
+
 #include "game/CounterSet.h"
 #include "game/STATE.h"
-#include "menus/Escape.h"
+#include "input/Escape.h"
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
@@ -13,7 +15,6 @@
 
 #include <string>
 
-std::function<void()> statistics::returnDelegate_;
 
 namespace {
 
@@ -27,12 +28,11 @@ constexpr const char* kPercentSign = "%";
 
 }  // namespace
 
-std::function<void()> statistics::returnDelegate() {
-    if (!returnDelegate_) returnDelegate_ = [] { mainmenu::ActivateMainMenu(); };
-    return returnDelegate_;
-}
+std::function<void()> statistics::returnDelegate() { return SceneHelper::ReturnFrom(s_SceneName); }
 
-void statistics::SetReturnDelegate(std::function<void()> action) { returnDelegate_ = std::move(action); }
+void statistics::SetReturnDelegate(std::function<void()> action) { SceneHelper::SetReturnFrom(s_SceneName, std::move(action)); }
+
+void statistics::ResetForTests() { SceneHelper::ForgetReturnFrom(s_SceneName); }
 
 int statistics::HitPercent(const CounterSet& cs) {
     if (cs.shots_fired <= 0) return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
@@ -13,7 +15,7 @@ class CounterSet;
 // title switches between the two.
 class statistics : public engine::Component {
 public:
-    static constexpr const char* s_SceneName   = "statistics";
+    static constexpr const char* s_SceneName   = SceneNames::Statistics;
     static constexpr int         dataFontSize  = 14;
     static constexpr int         titleFontSize = 24;
     static constexpr int         lineCount     = 17;  // lines fill 95 % of the height below the title
@@ -46,8 +48,7 @@ public:
     void LateUpdate() override;
     void OnGui() override;
 
-    static void ResetForTests() { returnDelegate_ = nullptr; }
+    static void ResetForTests();
 
 private:
-    static std::function<void()> returnDelegate_;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/SceneNames.h"
+
 #include "engine/core/Component.h"
 
 // The store notice of iOS builds: every legacy purchase is now free.
 class storeios : public engine::Component {
 public:
-    static constexpr const char* s_SceneName = "storeios";
+    static constexpr const char* s_SceneName = SceneNames::Storeios;
     static constexpr const char* s_Notice =
         "All legacy purchases are now completely free and applied automatically.";
     static constexpr int HeadingFontSize = 16;

@@ -1,7 +1,7 @@
 #include "online/ButtonOpenURL.h"
 
 #include "audio/AUDIO.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "online/AppEventHelper.h"
 
 #include "engine/platform/Platform.h"

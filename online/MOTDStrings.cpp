@@ -2,7 +2,7 @@
 
 #include "online/OnlineServices.h"
 
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "presentation/OurStyles.h"
 
 #include "engine/core/Object.h"

@@ -1,5 +1,7 @@
 #include "online/OnlineServices.h"
 
+#include "engine/log/Log.h"
+
 #include <cstdio>
 
 bool OnlineServices::DevelopmentRun = false;
@@ -8,4 +10,4 @@ void OnlineServices::DevLog(const std::string& line) {
     if (DevelopmentRun) Log(line);
 }
 
-void OnlineServices::Log(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void OnlineServices::Log(const std::string& line) { engine::Log::Info("", line); }

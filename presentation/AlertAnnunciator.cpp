@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
 #include "engine/time/Time.h"
-#include "menus/LAZY.h"
+#include "presentation/LAZY.h"
 #include "presentation/MR.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "game/PlaneOfActionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "presentation/MR.h"
 #include "settings/SETTINGS.h"
 

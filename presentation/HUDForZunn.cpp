@@ -1,5 +1,7 @@
 #include "presentation/HUDForZunn.h"
 
+#include "presentation/FormatN0.h"
+
 #include "engine/gui/Gui.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -10,7 +12,6 @@
 #include "presentation/UIColor.h"
 #include "settings/ProductConfiguration.h"
 
-#include <clocale>
 #include <cstdlib>
 
 namespace {
@@ -32,19 +33,15 @@ engine::Rect HUDForZunn::PauseHintRect() {
     return r;
 }
 
-std::string HUDForZunn::FormatScore(int score) {
-    const std::lconv* conv      = std::localeconv();
-    const std::string separator = conv && conv->thousands_sep && *conv->thousands_sep ? conv->thousands_sep : ",";
-    const std::string digits    = std::to_string(std::llabs(static_cast<long long>(score)));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-        out += digits[i];
-    }
-    return score < 0 ? "-" + out : out;
-}
+std::string HUDForZunn::FormatScore(int score) { return FormatN0(score); }
 
-std::string HUDForZunn::FormatMultiplier(int multiplier) { return "(" + std::to_string(multiplier) + "x)"; }
+std::string HUDForZunn::FormatMultiplier(int multiplier) {
+    // Appended rather than "(" + digits: g++ 12 at -O3 reports a false -Wrestrict inside operator+.
+    std::string text = "(";
+    text += std::to_string(multiplier);
+    text += "x)";
+    return text;
+}
 
 void HUDForZunn::OnCreate() {
     t2d_zunn_ship = engine::Resources::Load<engine::Texture>(s_ShipIcon);

@@ -30,7 +30,7 @@ public:
     enum class Slot { Empty, Ship, Plus };
     static Slot ShipSlot(int i, int ships);
     static engine::Rect PauseHintRect();
-    // The score with the locale's thousands separator (a comma when the locale has none).
+    // The score with the user's thousands separator: FormatN0.
     static std::string FormatScore(int score);
     static std::string FormatMultiplier(int multiplier);  // "(2x)"
 

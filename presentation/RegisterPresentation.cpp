@@ -5,8 +5,12 @@
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
-#include "input/CTRLR.h"
+#include "presentation/CTRLR.h"
+#include "game/GameEvents.h"
+#include "presentation/AlertAnnunciator.h"
+#include "presentation/CameraColorController.h"
 #include "presentation/HUDForZunn.h"
+#include "presentation/SlidingMessage.h"
 #include "presentation/OurStyles.h"
 
 namespace {
@@ -77,4 +81,12 @@ const std::vector<std::string>& PresentationTexturePaths() {
 void RegisterPresentationAssets() {
     engine::ImageFile::RegisterResourceLoaders();
     engine::Resources::Register(OurStyles::s_SkinFine, []() -> std::shared_ptr<engine::Asset> { return MakeSkinFine(); });
+}
+
+void RegisterPresentationHooks() {
+    GameEvents::Message.Listen("presentation", [](const std::string& text, int line) { SlidingMessage::Create(text, line); });
+    GameEvents::ClearMessages.Listen("presentation", [] { SlidingMessage::Reset(); });
+    GameEvents::SaucerAlert.Listen("presentation", [] { AlertAnnunciator::Create(); });
+    GameEvents::DeathFlash.Listen("presentation", [](float intensity) { CameraColorController::DeathFlashStart(intensity); });
+    GameEvents::PhazeFlash.Listen("presentation", [] { CameraColorController::PhazeFlashStart(); });
 }

@@ -10,5 +10,9 @@
 // engine's PNG loader for them. The app calls it once at boot.
 void RegisterPresentationAssets();
 
+// The head-up display and the cameras answer the rules: announcements become sliding messages, a saucer's
+// arrival an alert, a lost ship or a phase-out a flash of the camera. The app calls it once at boot.
+void RegisterPresentationHooks();
+
 // Every texture path the interface loads (the skin aside), for checks.
 const std::vector<std::string>& PresentationTexturePaths();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameEvents.h"
+
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
@@ -10,8 +12,8 @@
 // timelines, which resume where they were.
 class SlidingMessage : public engine::Component {
 public:
-    static constexpr int   LinenoForPowerups = 3;
-    static constexpr int   LinenoForGameOver = 5;
+    static constexpr int   LinenoForPowerups = GameEvents::LineForPowerups;
+    static constexpr int   LinenoForGameOver = GameEvents::LineForGameOver;
     static constexpr float introTime = 0.5f;
     static constexpr float hangTime  = 1.0f;
     static constexpr float extroTime = 0.5f;

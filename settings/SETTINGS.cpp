@@ -2,8 +2,6 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/random/Random.h"
-#include "game/STATE.h"
-#include "highscores/HighScoreLocal.h"
 #include "settings/ProductConfiguration.h"
 #include "varpod/VPM.h"
 
@@ -98,11 +96,12 @@ ZunnViewMode SETTINGS::zunnViewMode() {
     return static_cast<ZunnViewMode>(Normalised(Prefs::GetInt(s_ZunnViewMode)));
 }
 
+engine::Event<> SETTINGS::ModeChanged;
+
 void SETTINGS::WriteMode(const char* key, int normalised, int current) {
     if (normalised == current) return;
     Prefs::SetInt(key, normalised);
-    HighScoreLocal::Reload();
-    STATE::LoadLastAttainedScore();
+    ModeChanged.Raise();
 }
 
 void SETTINGS::SetzunnGameMode(ZunnGameMode mode) {

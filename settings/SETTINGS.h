@@ -3,6 +3,8 @@
 #include "settings/ZunnGameMode.h"
 #include "settings/ZunnViewMode.h"
 
+#include "engine/core/Event.h"
+
 #include <array>
 #include <string>
 
@@ -34,6 +36,9 @@ public:
     // Modes
     static ZunnGameMode zunnGameMode();  // always ARCADE while the campaign is switched off
     static void         SetzunnGameMode(ZunnGameMode mode);
+    // Raised when a mode setter stores a different mode: the score tables and the last score of the
+    // new mode are read again by their layers.
+    static engine::Event<> ModeChanged;
     static ZunnViewMode zunnViewMode();
     static void         SetzunnViewMode(ZunnViewMode mode);
     static bool IsZunnGameModeArcade();

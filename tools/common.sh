@@ -28,10 +28,12 @@ skarvers_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# skarvers_configure BUILD_DIR [cmake options...]
+# skarvers_configure BUILD_DIR [cmake options...]; SKARVERS_WERROR=ON in the environment makes warnings
+# errors (CI sets it).
 skarvers_configure() {
   local dir="$1"; shift
-  cmake -S "$(skarvers_root)" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$(skarvers_root)" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSKARVERS_WERROR="${SKARVERS_WERROR:-OFF}" "$@" >/dev/null
 }
 
 # skarvers_build BUILD_DIR [targets...]: builds the targets, or everything.

@@ -1,5 +1,7 @@
 #include "varpod/VPM.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
@@ -42,8 +44,8 @@ void VPM::LoadCollection() {
 std::shared_ptr<Varpod> VPM::Get(const std::string& name, bool add) {
     if (auto it = registry_.find(name); it != registry_.end()) return it->second;
     if (!add) {
-        std::fprintf(stderr, "VPM.Get(): Varpod '%s' does not exist. Set Add = true to add at runtime.\n", name.c_str());
-        std::fprintf(stderr, "%s\n", s_ReminderToCodegen);
+        engine::Log::Error("", "VPM.Get(): Varpod '" + name + "' does not exist. Set Add = true to add at runtime.");
+        engine::Log::Error("", s_ReminderToCodegen);
         return nullptr;
     }
     auto varpod = std::make_shared<Varpod>();

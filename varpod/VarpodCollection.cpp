@@ -1,5 +1,7 @@
 #include "varpod/VarpodCollection.h"
 
+#include "engine/log/Log.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -32,8 +34,8 @@ std::shared_ptr<VarpodCollection> VarpodCollection::Parse(const std::string& tex
         std::string name, flag;
         fields >> name >> flag;
         if (flag != s_SavedFlag && flag != s_NotSavedFlag) {
-            std::fprintf(stderr, "VarpodCollection: line %d: expected '%s' or '%s' after the name; line skipped\n", number,
-                         s_SavedFlag, s_NotSavedFlag);
+            engine::Log::Warning("VarpodCollection", "line " + std::to_string(number) + ": expected '" + s_SavedFlag +
+                                                         "' or '" + s_NotSavedFlag + "' after the name; line skipped");
             continue;
         }
         std::string initial;

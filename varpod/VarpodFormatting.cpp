@@ -1,5 +1,7 @@
 #include "varpod/VarpodFormatting.h"
 
+#include "engine/log/Log.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -92,7 +94,7 @@ float VarpodFormatting::FloatFromHexString(const std::optional<std::string>& s) 
     } else if (float f = 0.0f; TryParseFloat(WithoutTypeSuffixes(*s), f)) {
         return f;
     }
-    std::fprintf(stderr, "%s\n", s_FloatWarning);
+    engine::Log::Warning("", s_FloatWarning);
     return 0.0f;
 }
 
@@ -108,7 +110,7 @@ double VarpodFormatting::DoubleFromHexString(const std::optional<std::string>& s
     } else if (double d = 0.0; TryParseDouble(WithoutTypeSuffixes(*s), d)) {
         return d;
     }
-    std::fprintf(stderr, "%s\n", s_DoubleWarning);
+    engine::Log::Warning("", s_DoubleWarning);
     return 0.0;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavFile.h"
 #include "engine/resources/Resources.h"
@@ -206,7 +208,7 @@ void Callback(void* userdata, Uint8* stream, int bytes) {
                     frames, m.rate, m.deviceMaster);
 }
 
-void ReportNoDevice(const char* what) { std::fprintf(stderr, "audio: %s (%s); sound is off\n", what, SDL_GetError()); }
+void ReportNoDevice(const char* what) { Log::Warning("audio", std::string(what) + " (" + SDL_GetError() + "); sound is off"); }
 
 // Starts SDL's audio for the mixer; 0 when no driver or device opens (one line on stderr then).
 SDL_AudioDeviceID OpenSdlDevice(Mixer& m) {

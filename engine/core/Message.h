@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+#include "engine/log/Log.h"
 
 #include <cstddef>
 
@@ -17,6 +20,9 @@ namespace engine {
 template <class Interface, class... Params, class... Args>
 size_t Deliver(Object* object, void (Interface::*method)(Params...), Args&&... args) {
     if (!object) return 0;
+    // Messages go to live objects of the current world: a pointer kept past its object's removal, or one
+    // of another world, no longer resolves through its own handle.
+    ENGINE_ASSERT("core", ObjectRef(object).Get() == object);
     size_t delivered = 0;
     const auto& components = object->components();
     const size_t n = components.size();

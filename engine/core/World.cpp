@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include "engine/log/Log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -41,6 +43,7 @@ Object* World::CreateObject(const std::string& name) {
         objects_.emplace_back();
     }
     ObjectSlot& s = objects_[slot];
+    ENGINE_ASSERT("core", s.generation == 0 && !s.object);  // a slot handed out is free
     s.generation = NextGeneration();
     s.object.reset(new Object(this, name));
     s.object->slot_ = slot;
@@ -70,13 +73,18 @@ void World::Register(Component* c) {
 Object* World::ObjectAt(uint32_t slot, uint32_t generation) const {
     if (slot >= objects_.size()) return nullptr;
     const ObjectSlot& s = objects_[slot];
-    return s.generation == generation ? s.object.get() : nullptr;
+    if (s.generation != generation) return nullptr;
+    // A handle that resolves names the object in its own slot, of its own generation.
+    ENGINE_ASSERT("core", s.object && s.object->slot_ == slot && s.object->generation_ == generation);
+    return s.object.get();
 }
 
 Component* World::ComponentAt(uint32_t slot, uint32_t generation) const {
     if (slot >= componentSlots_.size()) return nullptr;
     const ComponentSlot& s = componentSlots_[slot];
-    return s.generation == generation ? s.component : nullptr;
+    if (s.generation != generation) return nullptr;
+    ENGINE_ASSERT("core", s.component && s.component->slot_ == slot && s.component->generation_ == generation);
+    return s.component;
 }
 
 void World::Enable(Component* c) {

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/log/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +32,7 @@ const std::vector<InputAxis>* FindAxis(const std::string& name) {
     InputData& data  = Data();
     const auto found = data.axes.find(name);
     if (found != data.axes.end()) return &found->second;
-    if (data.warnedAxes.insert(name).second) std::fprintf(stderr, "Input: axis '%s' is not defined\n", name.c_str());
+    if (data.warnedAxes.insert(name).second) Log::Warning("Input", "axis '" + name + "' is not defined");
     return nullptr;
 }
 

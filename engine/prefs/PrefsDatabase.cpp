@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsDatabase.h"
 
+#include "engine/log/Log.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -26,7 +28,7 @@ constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
 // One line per problem, whatever SQLite's message holds.
 void Report(std::string line) {
     std::replace(line.begin(), line.end(), '\n', ' ');
-    std::fprintf(stderr, "prefs: %s\n", line.c_str());
+    Log::Error("prefs", line);
 }
 
 class Statement {

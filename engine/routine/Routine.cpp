@@ -1,5 +1,7 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/time/Time.h"
@@ -44,9 +46,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "routine stopped by an exception: %s\n", e.what());
+        Log::Error("routine", std::string("stopped by an exception: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "routine stopped by an exception\n");
+        Log::Error("routine", "stopped by an exception");
     }
 }
 

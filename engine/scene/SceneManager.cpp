@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -111,7 +113,7 @@ void SceneManager::Apply(const std::string& name, LoadMode mode) {
     State& st = S();
     auto it = st.registry.find(name);
     if (it == st.registry.end()) {
-        std::fprintf(stderr, "scene '%s' is not registered; load ignored\n", name.c_str());
+        Log::Warning("scene", "'" + name + "' is not registered; load ignored");
         return;
     }
     World& world = *World::Current();
@@ -126,8 +128,11 @@ void SceneManager::Apply(const std::string& name, LoadMode mode) {
 
     world.SetCreationScene(scene.id);
     const SceneBuilder builder = it->second;  // a builder may re-register scenes
+    ENGINE_ASSERT("scene", builder != nullptr);
     builder();
     world.SetCreationScene(st.activeId);
+    // The scene just built is still loaded, and the active scene is one of the loaded ones.
+    ENGINE_ASSERT("scene", !st.loaded.empty() && ActiveScene().IsValid());
 }
 
 void SceneManager::Unload(const std::string& name) {

@@ -5,7 +5,6 @@
 
 #include "game/WorldFixture.h"
 
-#include "campaign/CampaignModels.h"
 #include "campaign/SectorController.h"
 #include "campaign/SkarversGameController.h"
 #include "campaign/Warpgate.h"
@@ -16,7 +15,6 @@ class CampaignTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        RegisterCampaignModels();
         SkarversGameController::ResetForTests();
         UseCampaign();
         StandIn(SkarversGameController::s_GalaxyOverlayScene);

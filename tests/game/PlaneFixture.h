@@ -6,7 +6,7 @@
 #include "game/AsteroidFactory.h"
 #include "game/GoodFactory.h"
 #include "game/InteractionManager.h"
-#include "game/Models.h"
+#include "presentation/Models.h"
 #include "game/PlaneOfActionManager.h"
 #include "game/STATE.h"
 #include "settings/ProductConfiguration.h"

@@ -1,7 +1,7 @@
 #include "tests/highscores/ScoreScreenFixture.h"
 
-#include "game/AttractMode.h"
-#include "menus/Escape.h"
+#include "presentation/AttractMode.h"
+#include "input/Escape.h"
 #include "menus/gameoptions.h"
 #include "presentation/CameraControllerThirdPerson.h"
 

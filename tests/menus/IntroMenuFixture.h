@@ -6,8 +6,8 @@
 #include "tests/game/WorldFixture.h"
 
 #include "input/RegisterInput.h"
-#include "menus/CallAfterDelay.h"
-#include "menus/Escape.h"
+#include "game/CallAfterDelay.h"
+#include "input/Escape.h"
 #include "menus/RegisterMenus.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"

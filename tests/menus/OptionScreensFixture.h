@@ -5,13 +5,13 @@
 
 #include "presentation/ScreenTest.h"
 
-#include "game/Models.h"
-#include "game/RegisterGame.h"
+#include "presentation/Models.h"
+#include "menus/RegisterGame.h"
 #include "highscores/HighScoreLocal.h"
 #include "input/RegisterInput.h"
 #include "menus/PauseMenu.h"
 #include "menus/RegisterOptionScreens.h"
-#include "menus/SceneHelper.h"
+#include "game/SceneHelper.h"
 #include "menus/statistics.h"
 #include "menus/storeios.h"
 

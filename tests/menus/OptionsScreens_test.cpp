@@ -1,10 +1,10 @@
 #include "menus/OptionScreensFixture.h"
 
 #include "audio/AUDIO.h"
-#include "game/initgame.h"
+#include "menus/initgame.h"
 #include "input/controls.h"
-#include "menus/BuildDate.h"
-#include "menus/Escape.h"
+#include "online/BuildDate.h"
+#include "input/Escape.h"
 #include "menus/credits.h"
 #include "menus/options.h"
 #include "menus/storeios.h"

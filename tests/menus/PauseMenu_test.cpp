@@ -2,8 +2,8 @@
 
 #include "audio/AUDIO.h"
 #include "game/STATE.h"
-#include "game/initgame.h"
-#include "game/playing_micro.h"
+#include "menus/initgame.h"
+#include "menus/playing_micro.h"
 #include "highscores/HighScoreLocal.h"
 #include "input/MovementControlOptions.h"
 #include "input/uibuttonsUpperAreaSensor.h"

@@ -2,7 +2,7 @@
 
 #include "audio/AUDIO.h"
 #include "menus/mainmenu.h"
-#include "online/ServiceSettings.h"
+#include "app/ServiceSettings.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

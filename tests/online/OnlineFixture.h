@@ -6,7 +6,7 @@
 #include "game/STATE.h"
 #include "highscores/GlobalHighScoreTable.h"
 #include "highscores/HighScoreLocal.h"
-#include "input/configure.h"
+#include "settings/configure.h"
 #include "online/AppEventHelper.h"
 #include "online/AppEventLogger.h"
 #include "online/ButtonOpenURL.h"

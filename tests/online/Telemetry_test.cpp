@@ -1,7 +1,7 @@
 #include "tests/online/OnlineFixture.h"
 
 #include "game/CounterSet.h"
-#include "menus/BuildDate.h"
+#include "online/BuildDate.h"
 #include "online/AppEventIdentifier.h"
 
 namespace {

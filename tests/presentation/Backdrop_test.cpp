@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
-#include "game/Models.h"
+#include "presentation/Models.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "presentation/BackgroundOriginal.h"

@@ -1,6 +1,6 @@
 #include "game/WorldFixture.h"
 
-#include "game/ModelsScenery.h"
+#include "presentation/ModelsScenery.h"
 #include "menus/PauseMenu.h"
 #include "presentation/BackgroundOriginal.h"
 #include "presentation/HUDForZunn.h"
@@ -8,7 +8,7 @@
 #include "presentation/bg16_Controller.h"
 #include "presentation/iconpose1.h"
 #include "presentation/rocketage1.h"
-#include "presentation/sspose.h"
+#include "menus/sspose.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Asset.h"

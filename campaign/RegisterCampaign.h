@@ -1,0 +1,5 @@
+#pragma once
+
+// The campaign answers the rules: a finished game removes its controller, a ship lost with ships left
+// opens the galaxy map. The app calls it once at boot.
+void RegisterCampaignHooks();

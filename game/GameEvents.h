@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+#include <functional>
+#include <string>
+
+// What the rules announce to the layers above them. The rules raise; the presentation, high-score,
+// campaign and online layers listen, each from its Register...Hooks() function at start-up. Raised with
+// nobody listening (a rule tested alone), an announcement is lost and the rule goes on unchanged.
+// Listeners run at once, inside the rule that raised them, so what they make appears in the same frame.
+class GameEvents {
+public:
+    // The lines of the sliding messages the rules use, counted down from the top of the screen.
+    static constexpr int LineForPowerups = 3;
+    static constexpr int LineForGameOver = 5;
+
+    static engine::Event<const std::string&, int> Message;        // a one-line announcement on a line
+    static engine::Event<>                        ClearMessages;  // every announcement still showing goes
+    static engine::Event<>                        SaucerAlert;    // a saucer came in (third-person view)
+    static engine::Event<float>                   DeathFlash;     // the ship was lost; intensity 0..1
+    static engine::Event<>                        PhazeFlash;     // the ship jumps out or back in
+    static engine::Event<int>                     ScoreFinished;  // a game ended with this score
+    static engine::Event<>                        GameEnded;      // after the score, before the next scene
+    static engine::Event<>                        ShipLostInCampaign;  // with ships left: the galaxy map
+    static engine::Event<const std::string&>      Telemetry;      // an event text for the telemetry service
+
+    // The one question the rules ask of the input layer: did the television remote's phase-out button
+    // go down this frame? Unset, it never did.
+    static std::function<bool()> TelevisionPhazePressed;
+
+    static void ResetForTests();
+};
+
+// The game state joins the settings: a mode change reads the last score of the new mode.
+void RegisterGameHooks();
