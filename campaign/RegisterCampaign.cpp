@@ -1,6 +1,8 @@
 #include "campaign/RegisterCampaign.h"
 
 #include "campaign/SkarversGameController.h"
+#include "campaign/Warpgate.h"
+#include "game/Autopilot.h"
 #include "game/GameEvents.h"
 #include "game/STATE.h"
 
@@ -9,4 +11,5 @@ void RegisterCampaignHooks() {
     GameEvents::ShipLostInCampaign.Listen("campaign", [] {
         if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
     });
+    Autopilot::SetWayOut(Warpgate::FindWayOut);
 }
