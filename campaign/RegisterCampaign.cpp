@@ -11,5 +11,8 @@ void RegisterCampaignHooks() {
     GameEvents::ShipLostInCampaign.Listen("campaign", [] {
         if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
     });
+    GameEvents::DeathFlash.Listen("campaign", [](float) {
+        if (STATE::RGC) SkarversGameController::shipsLost += 1;
+    });
     Autopilot::SetWayOut(Warpgate::FindWayOut);
 }

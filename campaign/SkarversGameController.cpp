@@ -7,8 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
+int SkarversGameController::campaignsStarted = 0;
 int SkarversGameController::sectorsEntered = 0;
 int SkarversGameController::warps = 0;
+int SkarversGameController::shipsLost = 0;
 
 SkarversGameController* SkarversGameController::Create() {
     DestroyThyself();
@@ -16,6 +18,7 @@ SkarversGameController* SkarversGameController::Create() {
     SkarversGameController* controller = object->AddComponent<SkarversGameController>();
     engine::MarkSurviveSceneLoad(object);
     STATE::RGC = controller;
+    campaignsStarted += 1;
     return controller;
 }
 
@@ -64,6 +67,8 @@ void SkarversGameController::SetPlayerSectorX(int x) { STATE::playerGalaxyX = x;
 void SkarversGameController::SetPlayerSectorY(int y) { STATE::playerGalaxyY = y; }
 
 void SkarversGameController::ResetForTests() {
+    campaignsStarted = 0;
     sectorsEntered = 0;
     warps = 0;
+    shipsLost = 0;
 }

@@ -47,8 +47,10 @@ public:
     void SetPlayerSectorY(int y);
 
     // Counts of this process, for run summaries.
+    static int campaignsStarted;
     static int sectorsEntered;
     static int warps;
+    static int shipsLost;
 
     void OnCreate() override;
     void OnDestroy() override;
