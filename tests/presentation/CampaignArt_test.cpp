@@ -1,4 +1,4 @@
-#include "campaign/CampaignArt.h"
+#include "presentation/CampaignArt.h"
 
 #include "engine/render/WritePng.h"
 #include "engine/resources/Asset.h"
