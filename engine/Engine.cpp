@@ -12,6 +12,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,7 +76,10 @@ void Engine::RunFrame(float realStep) {
     for (FrameStage* s : stages_) s->Render();
     for (FrameStage* s : stages_) s->BeginGui();
     Gui::BeginFrame();
+    ui::Canvas::LayoutAll();
+    ui::EventSystem::ProcessFrame();
     world_.Gui();
+    ui::Canvas::DrawAll();
     Gui::EndFrame();
     for (FrameStage* s : stages_) s->EndGui();
     world_.EndFrame();

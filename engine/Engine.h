@@ -35,7 +35,8 @@ struct EngineConfig {
 
 // One engine per process (tests make one per test). Owns the world and drives a frame:
 //   poll platform and input -> advance web requests -> start pending components -> Update ->
-//   resume routines -> LateUpdate -> render -> GUI pass -> end of frame (removals, scene loads,
+//   resume routines -> LateUpdate -> render -> GUI pass (UI canvases' layout and events, the
+//   components' OnGui, the canvases' drawing) -> end of frame (removals, scene loads,
 //   input edges) -> present.
 class Engine {
 public:

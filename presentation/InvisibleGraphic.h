@@ -1,16 +1,11 @@
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
 
-#include <glm/vec2.hpp>
-
-// A retained-UI element that draws nothing yet catches every pointer over its rectangle, so an
-// invisible area can take touches and clicks. The retained UI canvas it belongs to is still to come;
-// until then this carries the element's two answers: an empty mesh, and a hit wherever it is asked.
-class InvisibleGraphic : public engine::Component {
+// A retained-UI element that draws nothing yet catches every press over its rectangle, so an
+// invisible area takes touches and clicks (and blocks what lies behind it).
+class InvisibleGraphic : public engine::ui::Graphic {
 public:
-    static constexpr int MeshVertexCount = 0;
-
-    int  VertexCount() const { return MeshVertexCount; }
-    bool IsRaycastLocationValid(glm::vec2 /*screenPoint*/) const { return true; }
+    void PopulateMesh(engine::ui::UIMesh& mesh) const override;        // adds nothing
+    bool IsRaycastLocationValid(glm::vec2 screenPoint) const override;  // anywhere in its rect
 };

@@ -326,6 +326,11 @@ void Gui::DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Textu
     Data().batcher.AddQuad(rect, uv, texture, false, {d.matrix, d.depth, GuiBrush::noClip, ToBytes(d.color)});
 }
 
+void Gui::DrawQuads(const GuiVertex* vertices, size_t quadCount, const std::shared_ptr<Texture>& texture,
+                    bool alphaTexture, glm::vec4 clip) {
+    Data().batcher.AddQuads(vertices, quadCount, texture, alphaTexture, clip, Data().depth);
+}
+
 glm::vec2 Gui::CalcSize(const std::string& text, const GuiStyle& style) {
     if (LayoutText(text, style, false, 0.0f) == nullptr) return glm::vec2(0.0f);
     return Data().layout.size() + glm::vec2(style.padding.horizontal(), style.padding.vertical());
@@ -363,5 +368,7 @@ void Gui::Reset() { Data() = GuiData{}; }
 glm::vec2 Gui::pointerPosition() { return Data().pointer.position; }
 
 bool Gui::pointerHeld() { return Data().pointer.held; }
+
+void Gui::BlockPointerAt(int depth) { Data().frontDepth = std::min(Data().frontDepth, depth - 1); }
 
 }  // namespace engine

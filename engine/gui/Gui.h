@@ -66,6 +66,11 @@ public:
     // uv: normalised, origin at the texture's top left (its row 0), y downward, like GUI rects.
     static void DrawTextureWithTexCoords(const Rect& rect, const std::shared_ptr<Texture>& texture, const Rect& uv);
 
+    // Finished quads (four vertices each, screen pixels, colours final: Gui::color() and the matrix
+    // do not apply) at the current depth, in one texture; clip is x, y, width, height in pixels.
+    static void DrawQuads(const GuiVertex* vertices, size_t quadCount, const std::shared_ptr<Texture>& texture,
+                          bool alphaTexture, glm::vec4 clip);
+
     // text
     static glm::vec2             CalcSize(const std::string& text, const GuiStyle& style);  // one line per '\n', padding in
     static float                 CalcHeight(const std::string& text, const GuiStyle& style, float width);
@@ -78,6 +83,9 @@ public:
     // pointer
     static glm::vec2 pointerPosition();  // GUI pixels, top-left origin
     static bool      pointerHeld();
+    // Something outside this GUI (a retained UI canvas) covers the pointer for this frame at
+    // `depth`: elements at that depth or behind it neither hover nor press. Call after BeginFrame.
+    static void      BlockPointerAt(int depth);
 };
 
 }  // namespace engine

@@ -42,6 +42,17 @@ void GuiBatcher::AddQuad(const Rect& rect, const Rect& uv, const std::shared_ptr
     quads_.push_back(quad);
 }
 
+void GuiBatcher::AddQuads(const GuiVertex* vertices, size_t quadCount, const std::shared_ptr<Texture>& texture,
+                          bool alphaTexture, glm::vec4 clip, int depth) {
+    if (quadCount == 0) return;
+    Keep(texture);
+    for (size_t q = 0; q < quadCount; ++q) {
+        Quad quad{{}, texture.get(), clip, depth, alphaTexture};
+        std::copy(vertices + q * 4, vertices + q * 4 + 4, quad.vertices.begin());
+        quads_.push_back(quad);
+    }
+}
+
 void GuiBatcher::AddNineSlice(const Rect& rect, const std::shared_ptr<Texture>& texture, const RectOffset& border,
                               const GuiBrush& brush) {
     if (!texture || texture->width <= 0 || texture->height <= 0) return;

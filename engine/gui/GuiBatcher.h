@@ -36,6 +36,11 @@ public:
     void AddNineSlice(const Rect& rect, const std::shared_ptr<Texture>& texture, const RectOffset& border,
                       const GuiBrush& brush);
 
+    // Quads given as four finished vertices each (screen pixels, corners in drawing order), all
+    // with one texture: what a retained UI canvas keeps from frame to frame.
+    void AddQuads(const GuiVertex* vertices, size_t quadCount, const std::shared_ptr<Texture>& texture, bool alphaTexture,
+                  glm::vec4 clip, int depth);
+
     // Fills `out` with this frame's quads and starts the next frame. The textures drawn stay
     // alive until the next Build, so the renderer may hold the list that long.
     void Build(GuiDrawList& out);

@@ -11,6 +11,7 @@ void CombinedInput::Poll(long frame, InputState& out) {
     script_->Poll(frame, scratch_);
     out.keys |= scratch_.keys;
     out.touches.insert(out.touches.end(), scratch_.touches.begin(), scratch_.touches.end());
+    out.text += scratch_.text;
     for (int i = 0; i < InputState::PadAxisCount; ++i)
         if (std::fabs(scratch_.padAxes[i]) > std::fabs(out.padAxes[i])) out.padAxes[i] = scratch_.padAxes[i];
     if (!device_) {
@@ -18,6 +19,11 @@ void CombinedInput::Poll(long frame, InputState& out) {
         out.padCount = scratch_.padCount;
         out.padNames = scratch_.padNames;
     }
+}
+
+void CombinedInput::SetTextInput(bool on) {
+    if (device_) device_->SetTextInput(on);
+    if (script_) script_->SetTextInput(on);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@ class CombinedInput : public InputBackend {
 public:
     CombinedInput(InputBackend* device, InputBackend* script) : device_(device), script_(script) {}
     void Poll(long frame, InputState& out) override;
+    void SetTextInput(bool on) override;
 
 private:
     InputBackend* device_;

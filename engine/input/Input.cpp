@@ -17,6 +17,7 @@ const Touch noTouch{-1, TouchPhase::Canceled, glm::vec2(0.0f)};
 struct InputData {
     InputBackend* backend   = nullptr;
     bool          frameOpen = false;
+    bool          textInput = false;
     InputState    current;
     InputState    previous;
     std::unordered_map<std::string, std::vector<InputAxis>> axes;
@@ -44,13 +45,17 @@ bool ButtonHeld(const std::string& name, const InputState& state) {
 
 }  // namespace
 
-void Input::SetBackend(InputBackend* backend) { Data().backend = backend; }
+void Input::SetBackend(InputBackend* backend) {
+    Data().backend = backend;
+    if (backend != nullptr) backend->SetTextInput(Data().textInput);
+}
 
 void Input::BeginFrame(long frame) {
     InputData& data = Data();
     if (data.frameOpen) EndFrame();
     data.current.Clear();
     if (data.backend != nullptr) data.backend->Poll(frame, data.current);
+    if (!data.textInput) data.current.text.clear();
     data.frameOpen = true;
 }
 
@@ -64,6 +69,7 @@ void Input::Reset() {
     InputData& data = Data();
     data.backend    = nullptr;
     data.frameOpen  = false;
+    data.textInput  = false;
     data.current    = InputState{};
     data.previous   = InputState{};
     data.warnedAxes.clear();
@@ -122,6 +128,19 @@ Touch Input::GetTouch(int index) {
 }
 
 const std::vector<Touch>& Input::touches() { return Data().current.touches; }
+
+void Input::SetTextInputActive(bool on) {
+    InputData& data = Data();
+    if (data.textInput == on) return;
+    data.textInput = on;
+    if (data.backend != nullptr) data.backend->SetTextInput(on);
+}
+
+bool Input::textInputActive() { return Data().textInput; }
+
+const std::string& Input::inputString() { return Data().current.text; }
+
+bool Input::HasAxis(const std::string& axisName) { return Data().axes.count(axisName) > 0; }
 
 int Input::padCount() { return Data().current.padCount; }
 

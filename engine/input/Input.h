@@ -46,6 +46,13 @@ public:
     static Touch                     GetTouch(int index);  // out of range: finger -1, Canceled
     static const std::vector<Touch>& touches();
 
+    // Text entry: typed text (UTF-8, in typing order) reaches inputString() only while it is on.
+    static void               SetTextInputActive(bool on);
+    static bool               textInputActive();
+    static const std::string& inputString();  // typed during this frame
+
+    static bool HasAxis(const std::string& axisName);  // defined, so asking for it does not warn
+
     static int                             padCount();
     static const std::vector<std::string>& padNames();
 };

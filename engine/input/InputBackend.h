@@ -11,6 +11,9 @@ public:
 
     // Fill `out` (already cleared by the caller) with what is held during `frame`.
     virtual void Poll(long frame, InputState& out) = 0;
+    // Text entry on or off (an on-screen keyboard on devices that have one). Typed text arrives
+    // in InputState::text only while it is on.
+    virtual void SetTextInput(bool /*on*/) {}
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ struct InputState {
     std::array<float, PadAxisCount> padAxes{};
     int                             padCount = 0;
     std::vector<std::string>        padNames;
+    std::string                     text;  // typed since the last poll (UTF-8), while text input is on
 
     // Back to nothing held, keeping the vectors' capacity (a frame's poll must not allocate).
     void Clear() {
@@ -45,6 +46,7 @@ struct InputState {
         padAxes.fill(0.0f);
         padCount = 0;
         padNames.clear();
+        text.clear();
     }
 
     // None stands for "no key" (an unset binding, a mouse button out of range): never held.

@@ -113,6 +113,8 @@ void ScriptedInput::Drag(long from, long to, int fingerId, glm::vec2 start, glm:
     AddTouch(to, {fingerId, TouchPhase::Ended, end});
 }
 
+void ScriptedInput::Type(long frame, const std::string& text) { typed_.emplace(frame, text); }
+
 void ScriptedInput::SetPadCount(int count) {
     padNames_.clear();
     for (int pad = 0; pad < count; ++pad) padNames_.push_back("Scripted pad " + std::to_string(pad + 1));
@@ -131,6 +133,8 @@ void ScriptedInput::Poll(long frame, InputState& out) {
     if (mouse != mouse_.begin()) out.mousePosition = std::prev(mouse)->second;
     const auto [first, last] = touches_.equal_range(frame);
     for (auto touch = first; touch != last; ++touch) out.touches.push_back(touch->second);
+    const auto [typedFirst, typedLast] = typed_.equal_range(frame);
+    for (auto typed = typedFirst; typed != typedLast; ++typed) out.text += typed->second;
     out.padCount = static_cast<int>(padNames_.size());
     out.padNames = padNames_;
 }

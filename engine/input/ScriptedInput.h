@@ -29,6 +29,7 @@ public:
     void Tap(long frame, int fingerId, glm::vec2 position);        // Began at frame, Ended at frame+1
     // Began at `from` on `start`, Moved along the straight line, Ended at `to` on `end`.
     void Drag(long from, long to, int fingerId, glm::vec2 start, glm::vec2 end);
+    void Type(long frame, const std::string& text);                // typed during that frame (UTF-8)
     void SetPadCount(int count);                                   // with generic pad names
     void SetPadNames(const std::vector<std::string>& names);       // one pad per name
 
@@ -54,6 +55,7 @@ private:
     std::map<long, glm::vec2>      mouse_;
     std::multimap<long, Touch>     touches_;
     std::vector<std::string>       padNames_;
+    std::multimap<long, std::string> typed_;
 };
 
 }  // namespace engine

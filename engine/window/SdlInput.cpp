@@ -208,6 +208,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN); break;
+    case SDL_TEXTINPUT: typed_ += event.text.text; break;
     case SDL_MOUSEMOTION:
         if (mouseAsTouch_ && event.motion.which == SDL_TOUCH_MOUSEID) break;
         HandleMouseMotion(WindowToPixels(float(event.motion.x), float(event.motion.y)));
@@ -249,10 +250,18 @@ void SdlInput::Poll(long /*frame*/, InputState& out) {
     out.touches.clear();
     for (const Finger& finger : fingers_) out.touches.push_back(finger.touch);
     ReportPads(out);
+    out.text.swap(typed_);
+    typed_.clear();
 
     wentDown_.reset();
     for (Pad& pad : pads_) pad.wentDown.reset();
     AgeFingers();
+}
+
+void SdlInput::SetTextInput(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+    typed_.clear();
 }
 
 void SdlInput::HandleKey(int scancode, bool down) { SetHeld(KeyFromScancode(scancode), down); }

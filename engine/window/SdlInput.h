@@ -44,6 +44,7 @@ public:
 
     void HandleEvent(const SDL_Event& event);
     void Poll(long frame, InputState& out) override;
+    void SetTextInput(bool on) override;  // SDL_StartTextInput / SDL_StopTextInput
 
     int                             padCount() const { return static_cast<int>(padNames_.size()); }
     const std::vector<std::string>& padNames() const { return padNames_; }
@@ -86,6 +87,7 @@ private:
     std::vector<Finger>       fingers_;
     std::vector<Pad>          pads_;
     std::vector<std::string>  padNames_;
+    std::string               typed_;  // SDL_TEXTINPUT since the last poll
 };
 
 }  // namespace engine
