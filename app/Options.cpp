@@ -89,6 +89,8 @@ std::string Usage() {
            "  --autopilot         let the built-in pilot play\n"
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
            "  --demo              show the engine demo scene instead of the game\n"
+           "  --enable-campaign   development: switch the campaign on for this run (the four-way\n"
+           "                      mode screen, campaign play); the shipped game has it off\n"
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
@@ -128,6 +130,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--summary")   o.summary = true;
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--demo")      o.demo = true;
+        else if (arg == "--enable-campaign") o.enableCampaign = true;
         else if (arg == "--view") {
             if (!value) return needs("basic or third");
             const std::string v = value;

@@ -29,6 +29,7 @@ struct Options {
     bool        autopilot = false;
     bool        demo      = false;   // the engine demo scene instead of the game
     std::string view;                // "basic" or "third": stored as the view mode before boot
+    bool        enableCampaign = false;  // switch the campaign on for this run (a development switch)
     // Online service settings in command-line order, as (name, value): "score-service", "telemetry-service",
     // "motd-base", "link-url" (KIND=URL) and "dev"; they override the data folder's settings file.
     std::vector<std::pair<std::string, std::string>> services;

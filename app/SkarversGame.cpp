@@ -18,6 +18,7 @@
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
+#include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/World.h"
@@ -81,6 +82,7 @@ Game SkarversGame() {
     game.firstScene = "zeroscene";
     game.registerAll = [](const Options& options) {
         ApplyServiceSettings(options);
+        if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
         RegisterSkarversHooks();
         RegisterModels();
         RegisterPresentationAssets();

@@ -5,7 +5,11 @@
 
 #include <stdexcept>
 
-bool ProductConfiguration::EnableSkarvers        = false;
+#ifndef SKARVERS_ENABLE_CAMPAIGN
+#define SKARVERS_ENABLE_CAMPAIGN 0
+#endif
+
+bool ProductConfiguration::EnableSkarvers        = SKARVERS_ENABLE_CAMPAIGN;
 bool ProductConfiguration::EnableSalvage         = false;
 bool ProductConfiguration::EnableMovieTakingMode = false;
 
@@ -36,7 +40,12 @@ std::string ProductConfiguration::GetCurrentZunnViewModeName(ZunnViewMode viewMo
 
 std::string ProductConfiguration::GetCurrentPlayModeShortDescription() {
     RequireValidGameMode();
-    return kShortDescriptions[SETTINGS::CombineModesToSelectFrom4(ZunnViewMode::INVALID, ZunnGameMode::INVALID)];
+    return PlayModeShortDescription(SETTINGS::CombineModesToSelectFrom4(ZunnViewMode::INVALID, ZunnGameMode::INVALID));
+}
+
+std::string ProductConfiguration::PlayModeShortDescription(int selectFrom4) {
+    if (selectFrom4 < 0 || selectFrom4 > 3) throw std::invalid_argument(kInvalidCombination);
+    return kShortDescriptions[selectFrom4];
 }
 
 std::string ProductConfiguration::GetCurrentGameAndViewModeLongDescriptions() {

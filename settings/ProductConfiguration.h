@@ -21,6 +21,7 @@ public:
     // These throw std::invalid_argument for a mode outside the first..last range.
     static std::string GetCurrentZunnViewModeName(ZunnViewMode viewMode = ZunnViewMode::INVALID);
     static std::string GetCurrentPlayModeShortDescription();
+    static std::string PlayModeShortDescription(int selectFrom4);  // "Arcade Original" .. "Skarvers Mosh Pit"
     static std::string GetCurrentGameAndViewModeLongDescriptions();
 
     static bool ShowStoreButton() { return IsRunningOnIOS(); }
