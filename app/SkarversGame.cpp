@@ -93,6 +93,8 @@ Game SkarversGame() {
         RegisterScoreScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
+        if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
+        if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         if (options.autopilot) {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });

@@ -1,10 +1,12 @@
 #include "menus/RegisterMenus.h"
 
 #include "highscores/highscores.h"
+#include "menus/galaxy_overlay.h"
 #include "menus/gameoptions.h"
 #include "menus/intro2.h"
 #include "menus/mainmenu.h"
 #include "menus/zeroscene.h"
+#include "presentation/HUDForSkarvers2.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -41,5 +43,7 @@ void RegisterMenus() {
     RegisterMenuScene<intro2>(intro2::s_SceneName);
     RegisterMenuScene<mainmenu>(mainmenu::s_Mainmenu_PRIVATE);
     engine::SceneManager::Register(gameoptions::s_SceneName, gameoptions::BuildScene);
+    engine::SceneManager::Register(galaxy_overlay::s_SceneName, galaxy_overlay::BuildScene);
+    engine::SceneManager::Register(HUDForSkarvers2::s_HUDForSkarvers2, HUDForSkarvers2::BuildScene);
     highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
 }

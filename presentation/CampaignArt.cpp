@@ -100,8 +100,9 @@ std::shared_ptr<Texture> CampaignArt::Cell() {
 std::shared_ptr<Texture> CampaignArt::Fog() {
     return Paint("MapFog", IconSize, IconSize, [](glm::vec2 p) {
         const int x = static_cast<int>(p.x * IconSize), y = static_cast<int>(p.y * IconSize);
-        const float speck = Hash(x, y) > 0.93f ? 0.35f : 0.0f;
-        return glm::vec4(0.55f, 0.6f, 0.7f, 0.18f + speck);
+        // Darkens the cell, so sectors holding something stand out; a few faint specks keep it space.
+        const bool speck = Hash(x, y) > 0.97f;
+        return speck ? glm::vec4(0.45f, 0.5f, 0.6f, 0.5f) : glm::vec4(0.0f, 0.0f, 0.02f, 0.5f);
     });
 }
 
@@ -189,5 +190,13 @@ std::shared_ptr<Texture> CampaignArt::BarFill() {
 std::shared_ptr<Texture> CampaignArt::BarArrow() {
     return Paint("BarArrow", IconSize / 2, IconSize / 2, [](glm::vec2 p) {
         return Over(glm::vec4(0.0f), kWhite, Cover(Triangle(p, {0.2f, 0.15f}, {0.85f, 0.5f}, {0.2f, 0.85f}), 2.0f * kIconPixel));
+    });
+}
+
+std::shared_ptr<Texture> CampaignArt::BarTab() {
+    return Paint("BarTab", TabWidth, TabHeight, [](glm::vec2 p) {
+        const glm::vec2 px(p.x * TabWidth, p.y * TabHeight);
+        const float d = Box(px, {TabWidth * 0.5f, TabHeight * 0.5f}, {TabWidth * 0.5f - 6.0f, TabHeight * 0.5f - 6.0f}) - 5.0f;
+        return Over(glm::vec4(0.0f), kWhite, Cover(d, 1.0f));
     });
 }

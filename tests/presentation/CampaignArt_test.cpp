@@ -34,6 +34,7 @@ const Picture kPictures[] = {
     {"BarFrame", CampaignArt::BarFrame, Kind::Panel},
     {"BarFill", CampaignArt::BarFill, Kind::Shape},
     {"BarArrow", CampaignArt::BarArrow, Kind::Shape},
+    {"BarTab", CampaignArt::BarTab, Kind::Panel},
 };
 
 uint8_t Alpha(const engine::Texture& t, int x, int y) {
