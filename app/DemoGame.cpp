@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/UiDemo.h"
 
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
@@ -169,7 +170,10 @@ void BuildDemo() {
 Game DemoGame() {
     Game game;
     game.firstScene = "demo";
-    game.registerAll = [](const Options&) { engine::SceneManager::Register("demo", BuildDemo); };
+    game.registerAll = [](const Options&) {
+        engine::SceneManager::Register("demo", BuildDemo);
+        engine::SceneManager::Register("uidemo", BuildUiDemo);
+    };
     return game;
 }
 

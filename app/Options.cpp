@@ -90,6 +90,7 @@ std::string Usage() {
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
            "  --game-mode MODE    arcade or campaign: stored as the game mode (campaign needs the switch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
+           "                      (--start uidemo: the retained-UI sample)\n"
            "  --enable-campaign   development: switch the campaign on for this run (the four-way\n"
            "                      mode screen, campaign play); the shipped game has it off\n"
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"

@@ -1,5 +1,6 @@
 #include "menus/RegisterMenus.h"
 
+#include "menus/gameoptions2.h"
 #include "highscores/highscores.h"
 #include "menus/galaxy_overlay.h"
 #include "menus/gameoptions.h"
@@ -46,4 +47,5 @@ void RegisterMenus() {
     engine::SceneManager::Register(galaxy_overlay::s_SceneName, galaxy_overlay::BuildScene);
     engine::SceneManager::Register(HUDForSkarvers2::s_HUDForSkarvers2, HUDForSkarvers2::BuildScene);
     highscores::PlayButton = mainmenu::GuiProcessPlayButtonSingle;
+    engine::SceneManager::Register(gameoptions2::s_SceneName, gameoptions2::BuildScene);
 }

@@ -65,6 +65,11 @@ std::vector<std::string> AllTexturePaths() {
         HUDForZunn::s_ShipIcon,
         HUDForZunn::s_PlusMark,
         "Textures/HUD/alert_1",
+        "Textures/styles/cursor_frame",
+        "Textures/gameoptions2/mode_arcade_basic",
+        "Textures/gameoptions2/mode_arcade_mosh",
+        "Textures/gameoptions2/mode_campaign_basic",
+        "Textures/gameoptions2/mode_campaign_mosh",
     };
     for (int level = 0; level < 4; ++level) paths.push_back("Textures/uibuttons/speaker_" + std::to_string(level));
     for (const char* file : CTRLR::s_Files) paths.push_back(std::string(CTRLR::s_Folder) + file);

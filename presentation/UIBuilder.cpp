@@ -34,6 +34,7 @@ struct SkinTextures {
 SkinTextures TexturesOf(UIBuilder::Skin skin) {
     switch (skin) {
     case UIBuilder::Skin::Menu: return {OurStyles::s_Button4x1Normal, OurStyles::s_Button4x1Active, glm::vec4(48.0f)};
+    case UIBuilder::Skin::Cursor: return {"Textures/styles/cursor_frame", "Textures/styles/cursor_frame", glm::vec4(24.0f)};
     case UIBuilder::Skin::Fine: break;
     }
     return {"Textures/styles/skinfine_button_normal", "Textures/styles/skinfine_button_active", glm::vec4(24.0f)};
@@ -121,9 +122,14 @@ Object* UIBuilder::IntentButton(Object* parent, const std::string& name, const s
                                 Skin skin, const std::string& intent) {
     Image*  frame  = Frame(parent, name, skin);
     Object* object = frame->GetObject();
+    // The lit glass shows under the pointer, while pressed and under the keyboard or pad selection, so
+    // a tint stays free for the screen's own highlights (such as the chosen mode).
     auto* button = object->AddComponent<engine::ui::Button>();
-    button->transition = engine::ui::Selectable::Transition::ColorTint;
-    button->spriteState.pressedSprite = SkinSprite(skin, true);
+    button->transition = engine::ui::Selectable::Transition::SpriteSwap;
+    const std::shared_ptr<Sprite> lit = SkinSprite(skin, true);
+    button->spriteState.highlightedSprite = lit;
+    button->spriteState.pressedSprite     = lit;
+    button->spriteState.selectedSprite    = lit;
     object->AddComponent<VPUserIntentButton>()->ValueToSet = intent;
     if (!caption.empty()) Fill(Label(object, "Text", caption, fontSize)->GetObject());
     return object;

@@ -34,7 +34,7 @@ struct Sprite;
 //   - Names are the objects' names, and for buttons the intent they signal (unless `intent` is given).
 class UIBuilder {
 public:
-    enum class Skin { Menu, Fine };  // the 4:1 menu button, the fine nine-sliced frame
+    enum class Skin { Menu, Fine, Cursor };  // the 4:1 menu button, the fine nine-sliced frame, a bare rim
 
     static constexpr glm::vec4 White{1.0f};
     static constexpr glm::vec4 Selected{1.0f, 1.0f, 0.5f, 1.0f};       // as the immediate-mode screens' choice

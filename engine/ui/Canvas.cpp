@@ -6,6 +6,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -24,6 +25,7 @@ namespace engine::ui {
 namespace {
 
 constexpr glm::vec4 noClip{0.0f, 0.0f, 1e9f, 1e9f};
+constexpr float     levelGridCell = 64.0f;  // screen pixels
 
 std::vector<Canvas*>& Enabled() {
     static std::vector<Canvas*> canvases;
@@ -125,6 +127,9 @@ struct Canvas::Impl {
     std::vector<uint32_t>    order;
     std::vector<GuiVertex>   vertices;  // sorted, four per quad
     std::vector<Batch>       batches;
+    const Selectable*        framed = nullptr;  // the selection the mesh shows
+    std::vector<std::vector<uint32_t>> cells;   // items by grid cell, for AssignLevels
+    std::vector<uint32_t>              visited;
 };
 
 namespace {
@@ -281,6 +286,8 @@ void Canvas::Validate() {
     if (d.layoutDirty) Layout();
     if (groupsChanged)
         for (Selectable* s : d.selectables) s->RefreshLook();
+    const EventSystem* events = EventSystem::Existing();
+    if ((events != nullptr ? events->currentSelectable() : nullptr) != d.framed) d.meshDirty = true;
     if (d.meshDirty) BuildMesh();
 }
 
@@ -385,14 +392,8 @@ void Canvas::BuildMesh() {
             d.items.push_back({q, 1, keyIndex, bounds, 0});
         }
     }
-    for (size_t i = 0; i < d.items.size(); ++i) {
-        Item& item = d.items[i];
-        for (size_t j = 0; j < i; ++j) {
-            const Item& earlier = d.items[j];
-            if (!Overlap(item.bounds, earlier.bounds)) continue;
-            item.level = std::max(item.level, earlier.level + (earlier.key == item.key ? 0 : 1));
-        }
-    }
+    AddSelectionFrame();
+    AssignLevels();
     d.order.resize(d.items.size());
     for (size_t i = 0; i < d.order.size(); ++i) d.order[i] = static_cast<uint32_t>(i);
     std::stable_sort(d.order.begin(), d.order.end(), [&d](uint32_t a, uint32_t b) {
@@ -418,6 +419,70 @@ void Canvas::BuildMesh() {
         d.batches.back().quadCount += item.quadCount;
     }
     d.meshDirty = false;
+}
+
+// Each item is compared only with the earlier items that share a grid cell with it, so a screen of
+// many small elements costs about linear time rather than quadratic.
+void Canvas::AssignLevels() {
+    Impl&       d     = *impl_;
+    const int   cols  = std::max(1, static_cast<int>(std::ceil(d.screen.x / levelGridCell)));
+    const int   rows  = std::max(1, static_cast<int>(std::ceil(d.screen.y / levelGridCell)));
+    const auto  cellOf = [](float v, int count) { return std::clamp(static_cast<int>(std::floor(v / levelGridCell)), 0, count - 1); };
+    d.cells.resize(static_cast<size_t>(cols * rows));
+    for (auto& cell : d.cells) cell.clear();
+    d.visited.assign(d.items.size(), 0);
+    for (size_t i = 0; i < d.items.size(); ++i) {
+        Item&     item = d.items[i];
+        const int x0 = cellOf(item.bounds.x, cols), x1 = cellOf(item.bounds.xMax(), cols);
+        const int y0 = cellOf(item.bounds.y, rows), y1 = cellOf(item.bounds.yMax(), rows);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                auto& cell = d.cells[static_cast<size_t>(y * cols + x)];
+                for (const uint32_t j : cell) {
+                    if (d.visited[j] == i + 1) continue;
+                    d.visited[j]        = static_cast<uint32_t>(i + 1);
+                    const Item& earlier = d.items[j];
+                    if (Overlap(item.bounds, earlier.bounds))
+                        item.level = std::max(item.level, earlier.level + (earlier.key == item.key ? 0 : 1));
+                }
+                cell.push_back(static_cast<uint32_t>(i));
+            }
+    }
+}
+
+// Four bars around the selected selectable's rect, in its own space (so they turn with it), as
+// one more item: it overlaps what it frames, so it lands in front.
+void Canvas::AddSelectionFrame() {
+    Impl&              d      = *impl_;
+    const EventSystem* events = EventSystem::Existing();
+    Selectable*        chosen = events != nullptr ? events->currentSelectable() : nullptr;
+    d.framed                  = chosen;
+    if (chosen == nullptr || selectionFrameWidth <= 0.0f || !chosen->isActiveAndEnabled()) return;
+    if (std::find(d.selectables.begin(), d.selectables.end(), chosen) == d.selectables.end()) return;
+    const RectTransform& rt = *chosen->GetObject()->GetComponent<RectTransform>();
+    const Rect           r  = rt.rect();
+    const glm::vec2      scale(glm::length(glm::vec2(rt.toScreen_[0])), glm::length(glm::vec2(rt.toScreen_[1])));
+    const glm::vec2      w  = selectionFrameWidth * d.scale / glm::max(scale, glm::vec2(1e-6f));
+    const auto           first = static_cast<uint32_t>(d.mesh.quads().size());
+    d.mesh.Begin(rt.toScreen_, glm::vec4(1.0f));
+    const Rect uv{0, 0, 1, 1};
+    d.mesh.AddQuad({r.x - w.x, r.y - w.y, r.width + 2 * w.x, w.y}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.x - w.x, r.yMax(), r.width + 2 * w.x, w.y}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.x - w.x, r.y, w.x, r.height}, uv, selectionFrameColor);
+    d.mesh.AddQuad({r.xMax(), r.y, w.x, r.height}, uv, selectionFrameColor);
+    const auto count = static_cast<uint32_t>(d.mesh.quads().size()) - first;
+    if (count == 0) return;
+    const Rect bounds = rt.screenRect();
+    const BatchKey key{nullptr, false, noClip};
+    int keyIndex = -1;
+    for (size_t k = 0; k < d.keys.size(); ++k)
+        if (d.keys[k] == key) keyIndex = static_cast<int>(k);
+    if (keyIndex < 0) {
+        keyIndex = static_cast<int>(d.keys.size());
+        d.keys.push_back(key);
+    }
+    const float pad = selectionFrameWidth * d.scale;
+    d.items.push_back({first, count, keyIndex, {bounds.x - pad, bounds.y - pad, bounds.width + 2 * pad, bounds.height + 2 * pad}, 0});
 }
 
 void Canvas::Draw() const {

@@ -41,6 +41,11 @@ public:
     static constexpr int maxSortOrder  = 1 << 20;      // sortOrder is clamped to +-maxSortOrder
 
     int sortOrder = 0;
+    // The frame drawn around the EventSystem's selection when it is in this canvas, in front of
+    // everything: keyboard and pad players see it whatever the selectable's own looks. A width of
+    // 0 draws none.
+    glm::vec4 selectionFrameColor{1.0f, 1.0f, 1.0f, 0.9f};
+    float     selectionFrameWidth = 3.0f;  // canvas units, outside the selectable's rect
 
     Canvas();
     ~Canvas() override;
@@ -59,7 +64,7 @@ public:
 
     // The front-most raycast target under a screen point (top-left origin), null for none.
     Graphic* Raycast(glm::vec2 screenPoint) const;
-    // Interactable-or-not selectables of the tree, active ones only, in hierarchy order.
+    // The enabled selectables of the tree (interactable or not) on active objects, in hierarchy order.
     const std::vector<Selectable*>& selectables() const;
 
     void SetLayoutDirty();    // anything that moves or resizes elements
@@ -80,6 +85,8 @@ private:
     void Validate();
     void Layout();
     void BuildMesh();
+    void AddSelectionFrame();
+    void AssignLevels();
     void Draw() const;
 
     std::unique_ptr<Impl> impl_;

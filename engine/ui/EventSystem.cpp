@@ -31,8 +31,10 @@ constexpr KeyCode     cancelKeys[]   = {KeyCode::Escape, KeyCode::JoystickButton
 constexpr KeyCode padUp = KeyCode::JoystickButton10, padDown = KeyCode::JoystickButton11;
 constexpr KeyCode padLeft = KeyCode::JoystickButton12, padRight = KeyCode::JoystickButton13;
 
-Ref<EventSystem>& CurrentRef() {
-    static Ref<EventSystem> current;
+// Kept as a plain component handle and checked by type: a handle made in an earlier world (tests
+// make one per engine) may name a different component of the current one.
+Ref<Component>& CurrentRef() {
+    static Ref<Component> current;
     return current;
 }
 
@@ -73,19 +75,21 @@ glm::vec2 FromInput(glm::vec2 bottomLeft) {
 }  // namespace
 
 EventSystem* EventSystem::Existing() {
-    if (EventSystem* e = CurrentRef().Get()) return e;
+    if (auto* e = dynamic_cast<EventSystem*>(CurrentRef().Get())) return e;
     World* world = World::Current();
     if (world == nullptr) return nullptr;
-    CurrentRef() = world->FindComponent<EventSystem>();
-    return CurrentRef().Get();
+    EventSystem* found = world->FindComponent<EventSystem>();
+    CurrentRef()       = found;
+    return found;
 }
 
 EventSystem* EventSystem::Current() {
     if (EventSystem* e = Existing()) return e;
     Object* object = CreateObject(objectName);
     MarkSurviveSceneLoad(object);
-    CurrentRef() = object->AddComponent<EventSystem>();
-    return CurrentRef().Get();
+    auto* made   = object->AddComponent<EventSystem>();
+    CurrentRef() = made;
+    return made;
 }
 
 Selectable* EventSystem::currentSelectable() const {

@@ -23,8 +23,9 @@ class Text;
 //   Escape              end editing, back to the text it had when editing began
 //   a press outside it  end editing
 // The keys repeat while held (after repeatDelay, every repeatInterval, in unscaled time).
-// textComponent shows the text, and the caret and selection while editing; placeholder shows while
-// the text is empty.
+// textComponent shows the text, and the caret and selection while editing (give it
+// HorizontalWrapMode::Overflow and a RectMask2D on the field for long text: the field does not
+// scroll its text); placeholder shows while the text is empty (through its tint's alpha).
 class InputField : public Selectable {
 public:
     static constexpr float repeatDelay    = 0.45f;

@@ -130,13 +130,12 @@ glm::vec2 PenAt(const TextLayout& layout, const FontAtlas& atlas, const Placemen
 }  // namespace
 
 glm::vec2 Text::PreferredSize() const {
-    float scale = 1.0f;
     std::shared_ptr<Font> face = font ? font : Gui::DefaultFont();
     if (!face || fontSize <= 0) return glm::vec2(0.0f);
     const FontAtlas* atlas = face->Atlas(fontSize);
     if (atlas == nullptr) return glm::vec2(0.0f);
     SharedLayout().Layout(text_, *atlas, 0.0f);
-    return SharedLayout().size() / scale;
+    return SharedLayout().size();
 }
 
 Rect Text::CaretRect(int index) const {

@@ -9,7 +9,8 @@ namespace engine::ui {
 class Graphic;
 class ToggleGroup;
 
-// An on/off Selectable; a click, tap or Submit flips it. `graphic` (a check mark) is shown while on.
+// An on/off Selectable; a click, tap or Submit flips it. `graphic` (a check mark) is shown while on
+// (through its tint's alpha, so it should not also be a selectable's target graphic).
 // In a group, turning one toggle on turns the group's others off, and the one that is on cannot
 // be turned off by the player unless the group allows switching off.
 class Toggle : public Selectable {

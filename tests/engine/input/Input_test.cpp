@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -346,3 +347,38 @@ TEST(CombinedInputTest, KeysOfEitherBackendCountAndTheDeviceKeepsTheMouse) {
 }
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+// Records what text entry the backend was told about.
+class TextBackend : public InputBackend {
+public:
+    void Poll(long frame, InputState& out) override { script.Poll(frame, out); }
+    void SetTextInput(bool on) override { told.push_back(on); }
+    ScriptedInput     script;
+    std::vector<bool> told;
+};
+
+TEST_F(InputTest, TypedTextArrivesOnlyWhileTextInputIsOnAndInItsFrame) {
+    TextBackend backend;
+    Restart(&backend);
+    backend.script.Type(0, "ignored");
+    backend.script.Type(2, "h\xC3\xA9");
+    backend.script.Type(2, "llo");
+    backend.script.Type(3, "!");
+    std::string seen;
+    for (long frame = 0; frame < 5; ++frame) {
+        if (frame == 1) Input::SetTextInputActive(true);
+        if (frame == 3) Input::SetTextInputActive(false);
+        Frame(frame);
+        seen += Input::inputString() + "|";
+    }
+    EXPECT_EQ(seen, "||h\xC3\xA9llo|||") << "on from frame 1, off from frame 3";
+    EXPECT_EQ(backend.told, (std::vector<bool>{false, true, false})) << "the backend hears each switch once";
+    Input::SetTextInputActive(false);
+    EXPECT_EQ(backend.told.size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine

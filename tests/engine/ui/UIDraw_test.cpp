@@ -2,6 +2,8 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/resources/Asset.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -210,6 +212,49 @@ TEST_F(UIDrawTest, WhatIsInactiveOrDisabledIsNotDrawnAndChangesRebuildOnce) {
         EXPECT_EQ(Quads(Gui::drawList()), step.quads) << step.change;
         EXPECT_EQ(canvas->meshBuildCount() > before, step.rebuilt) << step.change;
     }
+}
+
+TEST_F(UIDrawTest, CanvasGroupsMultiplyAlphaAndNonInteractableGroupsDisableTheirSelectables) {
+    Object*        canvas = MakeCanvas();
+    RectTransform& outer  = Child(canvas, "outer", {0, 0, 400, 400});
+    RectTransform& inner  = Child(outer.GetObject(), "inner", {0, 0, 400, 400});
+    auto*          a      = outer.GetObject()->AddComponent<CanvasGroup>();
+    auto*          b      = inner.GetObject()->AddComponent<CanvasGroup>();
+    Button*        button = MakeButton(inner.GetObject(), "button", {10, 10, 100, 50});
+    a->alpha = 0.5f;
+    b->alpha = 0.5f;
+    RunFrames(1);
+    ASSERT_EQ(Quads(Gui::drawList()), 1u);
+    EXPECT_NEAR(Gui::drawList().vertices[0].color.a, 64, 1) << "a quarter of the image's alpha";
+    EXPECT_TRUE(button->IsInteractable());
+    a->interactable = false;
+    RunFrames(1);
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_EQ(button->GetObject()->GetComponent<Image>()->tint(), button->colors.disabledColor) << "it looks disabled";
+    int clicks = 0;
+    button->onClick.Add(this, [&] { ++clicks; });
+    Click({50, 30});
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UIDrawTest, AFieldBeingEditedShowsItsCaretAndSelection) {
+    Object* canvas = MakeCanvas();
+    auto*   field  = MakeImage(canvas, "field", {100, 100, 300, 40})->GetObject()->AddComponent<InputField>();
+    field->textComponent = MakeText(field->GetObject(), "text", {0, 0, 300, 40}, "");
+    field->SetText("abc");
+    RunFrames(1);
+    const size_t idle = Quads(Gui::drawList());  // the field's image and three glyphs
+    field->ActivateInputField();                  // all selected
+    RunFrames(1);
+    EXPECT_EQ(Quads(Gui::drawList()), idle + 2 + 4) << "selection, caret, and the selection frame";
+    field->SetCaret(1, 1);
+    RunFrames(1);
+    EXPECT_EQ(Quads(Gui::drawList()), idle + 1 + 4) << "the caret alone";
+    const Rect caret = field->textComponent->CaretRect(1);
+    EXPECT_GT(caret.x, field->textComponent->CaretRect(0).x) << "after the first letter";
+    field->DeactivateInputField();
+    RunFrames(1);
+    EXPECT_EQ(Quads(Gui::drawList()), idle + 4) << "no caret once editing ends; still selected";
 }
 
 }  // namespace

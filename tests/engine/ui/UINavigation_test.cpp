@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 
@@ -122,8 +123,10 @@ TEST_F(UINavigationTest, AHeldDirectionRepeatsAfterADelay) {
 }
 
 TEST_F(UINavigationTest, TheSelectionIsHighlightedAndFollowsThePointer) {
+    const size_t unselected = canvas_->GetComponent<Canvas>()->quadCount();
     buttons["b11"]->Select();
     RunFrames(1);
+    EXPECT_EQ(canvas_->GetComponent<Canvas>()->quadCount(), unselected + 4) << "the selection frame's four bars";
     Image* centre = buttons["b11"]->GetObject()->GetComponent<Image>();
     EXPECT_EQ(centre->tint(), buttons["b11"]->colors.selectedColor);
     EXPECT_NE(centre->tint(), buttons["b11"]->colors.normalColor) << "the selection must be visible";

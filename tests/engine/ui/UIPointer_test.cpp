@@ -103,7 +103,7 @@ TEST_F(UIPointerTest, CanvasesCoverTheImmediateModeGuiOnlyWhereTheyHaveATarget) 
     Click({400, 150});
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(screen->presses, 1) << "beside the canvas's button the immediate-mode button works";
-    canvas->GetComponent<CanvasGroup>() == nullptr ? canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false : false;
+    canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     RunFrames(1);
     Click({150, 150});
     EXPECT_TRUE(clicks.empty());

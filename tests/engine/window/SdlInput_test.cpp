@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -122,6 +123,17 @@ TEST(SdlInputKeys, EveryKeyboardKeyHasExactlyOneScancode) {
     for (auto key = static_cast<std::size_t>(KeyCode::Mouse0); key < keyCodeCount; ++key) {
         EXPECT_EQ(scancodes[key], 0) << KeyCodeName(static_cast<KeyCode>(key));
     }
+}
+
+TEST_F(SdlInputTest, TextEventsArriveInTheNextPollOnce) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "ab");
+    Send(typed);
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "\xC3\xA9");
+    Send(typed);
+    EXPECT_EQ(Frame().text, "ab\xC3\xA9");
+    EXPECT_EQ(Frame().text, "");
 }
 
 TEST_F(SdlInputTest, KeysAreHeldFromDownToUp) {
