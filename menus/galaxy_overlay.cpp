@@ -29,6 +29,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -433,6 +434,13 @@ void galaxy_overlay::OnGui() {
 }
 
 void galaxy_overlay::OnEnable() {
+    // On television the pad drives the map's own cursor; the canvas's navigation would move a second one.
+    if (configure::Instance().TV) {
+        engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+        padNavigationWas_ = events->sendNavigationEvents;
+        events->sendNavigationEvents = false;
+        tookPadNavigation_ = true;
+    }
     if (auto intent = VPM::UserIntent())
         intent->OnChanged.Add(this, [this](Varpod& v) {
             if (v.Value() == s_WarpIntent) EnterSector();
@@ -440,6 +448,9 @@ void galaxy_overlay::OnEnable() {
 }
 
 void galaxy_overlay::OnDisable() {
+    if (tookPadNavigation_)
+        if (engine::ui::EventSystem* events = engine::ui::EventSystem::Existing()) events->sendNavigationEvents = padNavigationWas_;
+    tookPadNavigation_ = false;
     if (auto intent = VPM::UserIntent()) intent->OnChanged.Remove(this);
 }
 

@@ -92,6 +92,8 @@ private:
     bool entered_ = false;  // a map leads into one sector: later requests in the same frame are ignored
     bool choseForAutopilot_ = false;
     float autopilotFor_ = 0.0f;
+    bool  tookPadNavigation_ = false;
+    bool  padNavigationWas_ = true;
     glm::vec2 laidOutFor_{0.0f};
     engine::Ref<engine::ui::Text> info_;
 };

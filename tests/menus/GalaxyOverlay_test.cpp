@@ -3,6 +3,7 @@
 #include "game/Autopilot.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/window/PadButton.h"
 
 #include <cmath>
@@ -168,6 +169,9 @@ TEST_F(GalaxyOverlayTest, OnTelevisionThePadMovesTheCursorWithinTheGrid) {
     RunFrames(2);
     ASSERT_NE(SC(), nullptr);
     EXPECT_EQ(SC()->sector, rgc->GetSector(0, 1));
+    EXPECT_EQ(engine::ui::EventSystem::Current()->currentSelectedGameObject(), nullptr) << "no second cursor";
+    RunFrames(1);
+    EXPECT_TRUE(engine::ui::EventSystem::Current()->sendNavigationEvents) << "given back when the map goes";
 }
 
 TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheNearestOccupiedSectorAndEntersIt) {
