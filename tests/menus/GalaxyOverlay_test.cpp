@@ -159,6 +159,7 @@ TEST_F(GalaxyOverlayTest, OnTelevisionThePadMovesTheCursorWithinTheGrid) {
         EXPECT_EQ(map->cursorX, s.x);
         EXPECT_EQ(map->cursorY, s.y);
     }
+    EXPECT_EQ(engine::ui::EventSystem::Current()->currentSelectedGameObject(), nullptr) << "no second cursor";
     // The second action button returns to the player's sector, and from there enters it.
     Press(engine::PadButtonKey(engine::PadButton::B));
     RunFrames(2);
@@ -169,7 +170,6 @@ TEST_F(GalaxyOverlayTest, OnTelevisionThePadMovesTheCursorWithinTheGrid) {
     RunFrames(2);
     ASSERT_NE(SC(), nullptr);
     EXPECT_EQ(SC()->sector, rgc->GetSector(0, 1));
-    EXPECT_EQ(engine::ui::EventSystem::Current()->currentSelectedGameObject(), nullptr) << "no second cursor";
     RunFrames(1);
     EXPECT_TRUE(engine::ui::EventSystem::Current()->sendNavigationEvents) << "given back when the map goes";
 }
