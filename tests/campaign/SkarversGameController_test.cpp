@@ -102,9 +102,11 @@ TEST_F(ControllerTest, TheGateOpensTenSecondsOfGameTimeAfterTheSectorBegins) {
 TEST_F(ControllerTest, LeavingASectorEarlyOpensNoGate) {
     BuildBareWorld();
     KeepWaveGoingFromAfar();
+    BringInShip();  // without one the world manager would end the game
     SkarversGameController* rgc = SkarversGameController::Create();
     rgc->EnterSector(rgc->GetSector(0, 0));
     RunSeconds(5.0f);
+    ASSERT_EQ(RGC(), rgc);
     rgc->EnterGalaxyOverlay();
     RunSeconds(10.0f);
     EXPECT_EQ(Gate(), nullptr);
