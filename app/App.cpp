@@ -117,7 +117,9 @@ int Run(const Options& options, const Game& game) {
             engine::Log::Warning("skarvers", "no window (" + why + "); running headless");
         }
     }
-    const bool realTime = window != nullptr;
+    // A screenshot run captures a chosen frame: it steps game time by the fixed step, so the picture
+    // is the same however fast the machine draws.
+    const bool realTime = window != nullptr && options.screenshot.empty();
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
     engine::EngineConfig config;
@@ -165,7 +167,8 @@ int Run(const Options& options, const Game& game) {
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
         // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
         if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
-            engine::SceneManager::LoadScene(options.start);
+            if (game.openStart) game.openStart(options.start);
+            else engine::SceneManager::LoadScene(options.start);
             startPending = false;
         }
     }

@@ -14,6 +14,8 @@
 #include "game/STATE.h"
 #include "input/RegisterInput.h"
 #include "menus/RegisterMenus.h"
+#include "menus/mainmenu.h"
+#include "menus/mainmenu_tv.h"
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
@@ -99,6 +101,12 @@ Game SkarversGame() {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
+    };
+    // The main menu is the device's: on a television the television menu, with its camera scene.
+    game.openStart = [](const std::string& scene) {
+        if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();
+        else if (scene == mainmenu_tv::s_SceneName) mainmenu_tv::ActivateForMainmenu();
+        else engine::SceneManager::LoadScene(scene);
     };
     game.addSummary = [](JsonLine& line) {
         line.Add("score", static_cast<long>(STATE::score))

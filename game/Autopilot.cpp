@@ -1,5 +1,7 @@
 #include "game/Autopilot.h"
 
+#include "settings/configure.h"
+
 #include "game/AlienTypeZunnSaucerController.h"
 #include "game/AsteroidController.h"
 #include "game/BombTypeBasicController.h"
@@ -24,16 +26,20 @@ namespace {
 constexpr float kDegrees = 57.29578f;
 constexpr const char* kNewGameScene = "initgame";
 
-// The key that leaves each between-games screen towards a new game.
+// The key that leaves each between-games screen towards a new game; a television box has a pad
+// only, whose A button accepts.
+constexpr engine::KeyCode kPadA = engine::KeyCode::JoystickButton0;
 struct MenuKey {
     const char*     scene;
     engine::KeyCode key;
+    engine::KeyCode televisionKey;
 };
 constexpr MenuKey kMenuKeys[] = {
-    {"intro2", engine::KeyCode::Return},       // completes the story, then leaves it
-    {"highscores", engine::KeyCode::Return},   // to the main menu
-    {"mainmenu", engine::KeyCode::Return},     // plays
-    {"gameoptions", engine::KeyCode::Return},  // plays
+    {"intro2", engine::KeyCode::Return, kPadA},       // completes the story, then leaves it
+    {"highscores", engine::KeyCode::Return, kPadA},   // to the main menu
+    {"mainmenu", engine::KeyCode::Return, kPadA},     // plays
+    {"gameoptions", engine::KeyCode::Return, kPadA},  // plays
+    {"mainmenu_tv", engine::KeyCode::None, kPadA},    // "PLAY!", where its cursor opens
 };
 
 glm::vec3 VelocityOf(engine::Object* o) {
@@ -51,8 +57,12 @@ std::function<bool(Autopilot::WayOut&)> Autopilot::wayOut_;
 void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
 
 const engine::KeyCode* Autopilot::KeyTowardsANewGame(const std::string& scene) {
-    for (const MenuKey& entry : kMenuKeys)
-        if (scene == entry.scene) return &entry.key;
+    const bool television = configure::Instance().TV;
+    for (const MenuKey& entry : kMenuKeys) {
+        if (scene != entry.scene) continue;
+        const engine::KeyCode* key = television ? &entry.televisionKey : &entry.key;
+        return *key == engine::KeyCode::None ? nullptr : key;
+    }
     return nullptr;
 }
 

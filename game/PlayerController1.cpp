@@ -224,7 +224,7 @@ void PlayerController1::UpdateFiringControls() {
         for (int spread : tripleShotSequence) made |= FireBarrel(TripleShotSpread * static_cast<float>(spread));
         break;
     }
-    if (made) AUDIO::PlayShortShot();
+    if (made) AUDIO::PlaceAt(AUDIO::PlayShortShot(), transform().position());
 }
 
 void PlayerController1::UpdatePhasingControls() {

@@ -1,5 +1,8 @@
 #include "menus/playing_micro.h"
 
+#include "audio/Music.h"
+
+#include "presentation/AimGuide.h"
 #include "presentation/BackgroundOriginal.h"
 
 #include "game/InteractionManager.h"
@@ -48,6 +51,7 @@ void playing_micro::Start() {
     AttachCameras();
     PlayerController1::InitGame();
     if (SETTINGS::IsThirdPersonCameraMode()) BuildThirdPersonView();
+    Music::PlayNextGameTrack();
 }
 
 void playing_micro::BuildInputs() {
@@ -72,6 +76,7 @@ void playing_micro::AttachCameras() {
 
 void playing_micro::BuildThirdPersonView() {
     CameraControllerThirdPerson::Create();
+    AimGuide::Create();
     if (engine::Object* light = engine::Find(LightName))
         light->transform().SetRotation(engine::Transform::Euler({kLightStraightDown, 0.0f, 0.0f}));
     if (const auto prefab = engine::Resources::Load<engine::Prefab>(StarfieldTemplate))
