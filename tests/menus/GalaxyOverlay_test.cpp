@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 
 #include <cmath>
 
