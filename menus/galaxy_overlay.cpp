@@ -14,7 +14,6 @@
 #include "presentation/CameraControllerThirdPerson.h"
 #include "presentation/CampaignArt.h"
 #include "presentation/MR.h"
-#include "presentation/ShortSideScaler.h"
 #include "presentation/UIBuilder.h"
 #include "settings/configure.h"
 #include "varpod/VPM.h"
@@ -123,7 +122,6 @@ void galaxy_overlay::Activate() { engine::SceneManager::LoadScene(s_SceneName); 
 void galaxy_overlay::BuildScene() {
     BuildSky();
     engine::Object* canvas = UIBuilder::Canvas(kCanvasName, ShortSide);
-    canvas->AddComponent<ShortSideScaler>();
     auto* veil = UIBuilder::Node(canvas, "Veil")->AddComponent<engine::ui::Image>();
     veil->SetColor(kVeil);
     veil->raycastTarget = false;

@@ -2,7 +2,6 @@
 
 #include "game/STATE.h"
 #include "presentation/LabelledSlider.h"
-#include "presentation/ShortSideScaler.h"
 #include "presentation/UIBuilder.h"
 #include "varpod/VPM.h"
 
@@ -50,7 +49,6 @@ void HUDForSkarvers2::Load() { engine::SceneManager::LoadScene(s_HUDForSkarvers2
 // the top right; the display's script object starts with the template bar in the column.
 void HUDForSkarvers2::BuildScene() {
     engine::Object* canvas = UIBuilder::Canvas(s_HUDForSkarvers2, ShortSide, 1);
-    canvas->AddComponent<ShortSideScaler>();
     engine::Object* bars = UIBuilder::Node(canvas, kBarsName);
     UIBuilder::Place(bars, {0.0f, 0.0f}, {kMargin, kMargin}, {LabelledSlider::Width, 3.0f * (LabelledSlider::Height + kBarSpacing)},
                      {0.0f, 0.0f});

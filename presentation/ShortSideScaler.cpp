@@ -7,5 +7,5 @@
 
 void ShortSideScaler::Apply() {
     if (auto* scaler = GetComponent<engine::ui::CanvasScaler>())
-        scaler->matchWidthOrHeight = MR::ScreenWidth() >= MR::ScreenHeight() ? 1.0f : 0.0f;
+        scaler->matchWidthOrHeight = MR::LS() ? 1.0f : 0.0f;  // a square screen counts as portrait
 }
