@@ -10,8 +10,8 @@ const char* const kHead =
     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
     "<style>body{font-family:sans-serif;margin:0 auto;padding:1em;max-width:40em;background:#0b0e1a;color:#e6e9f2}"
     "h1{font-size:1.3em;word-break:break-all}a{color:#6fd3ff}table{width:100%;border-collapse:collapse}"
-    "th,td{padding:.45em .4em;text-align:right;border-bottom:1px solid #263048}"
-    "th{color:#9aa6c2;font-weight:normal}td.t,th.t{text-align:left;word-break:break-word}"
+    "th,td{padding:.45em .4em;text-align:right;border-bottom:1px solid #263048;white-space:nowrap}"
+    "th{color:#9aa6c2;font-weight:normal}td.t,th.t{text-align:left;white-space:normal;word-break:break-word}"
     "tr:first-child td{color:#ffd75e}p.n{color:#9aa6c2}</style>";
 
 std::string Page(const std::string& title, const std::string& body) {
