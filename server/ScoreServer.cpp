@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -36,6 +38,15 @@ std::string LastForwarded(const std::string& header) {
     const size_t e = last.find_last_not_of(' ');
     return b == std::string::npos ? std::string() : last.substr(b, e - b + 1);
 }
+
+// The library listens with a backlog of a few connections, so a burst of players connecting at once
+// would wait out TCP's one-second retry; listening again on the bound socket widens the queue.
+template <class Base>
+class WideBacklog : public Base {
+public:
+    using Base::Base;
+    void Widen() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
 
 }  // namespace
 
@@ -243,8 +254,16 @@ void ScoreServer::SetClocks(SteadyClock steady, WallClock wall) {
 
 int ScoreServer::Bind(std::string& error) {
     const ServerOptions& o = impl_->options;
-    if (o.tlsCert.empty()) impl_->http = std::make_unique<httplib::Server>();
-    else impl_->http = std::make_unique<httplib::SSLServer>(o.tlsCert.c_str(), o.tlsKey.c_str());
+    std::function<void()> widen;
+    if (o.tlsCert.empty()) {
+        auto plain = std::make_unique<WideBacklog<httplib::Server>>();
+        widen = [server = plain.get()] { server->Widen(); };
+        impl_->http = std::move(plain);
+    } else {
+        auto tls = std::make_unique<WideBacklog<httplib::SSLServer>>(o.tlsCert.c_str(), o.tlsKey.c_str());
+        widen = [server = tls.get()] { server->Widen(); };
+        impl_->http = std::move(tls);
+    }
     if (!impl_->http->is_valid()) {
         error = "the TLS certificate or key does not load";
         return -1;
@@ -258,6 +277,7 @@ int ScoreServer::Bind(std::string& error) {
     impl_->Route();
     impl_->port = o.port == 0 ? impl_->http->bind_to_any_port(o.host) : (impl_->http->bind_to_port(o.host, o.port) ? o.port : -1);
     if (impl_->port < 0) error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
+    else widen();
     return impl_->port;
 }
 

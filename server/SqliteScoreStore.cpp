@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <stdexcept>
 
 namespace {
@@ -132,8 +134,65 @@ void SqliteScoreStore::Migrate() {
     }
 }
 
+struct SqliteScoreStore::Write {
+    std::function<int64_t()> insert;
+    std::promise<int64_t>    done;
+};
+
+int64_t SqliteScoreStore::Commit(std::function<int64_t()> insert) {
+    Write mine{std::move(insert), {}};
+    std::future<int64_t> result = mine.done.get_future();
+    std::unique_lock<std::mutex> queue(queueMutex_);
+    queue_.push_back(&mine);
+    if (committing_) {
+        queue.unlock();
+        return result.get();
+    }
+    committing_ = true;
+    while (!queue_.empty()) {
+        std::vector<Write*> batch;
+        batch.swap(queue_);
+        queue.unlock();
+        std::vector<std::pair<int64_t, std::exception_ptr>> outcomes(batch.size());
+        std::exception_ptr failed;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                Execute("BEGIN IMMEDIATE");
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    try {
+                        outcomes[i].first = batch[i]->insert();
+                    } catch (...) {
+                        outcomes[i].second = std::current_exception();
+                    }
+                }
+                Execute("COMMIT");
+            } catch (...) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                failed = std::current_exception();
+            }
+        }
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const std::exception_ptr error = failed ? failed : outcomes[i].second;
+            if (error) batch[i]->done.set_exception(error);
+            else batch[i]->done.set_value(outcomes[i].first);
+        }
+        queue.lock();
+    }
+    committing_ = false;
+    queue.unlock();
+    return result.get();
+}
+
 int64_t SqliteScoreStore::AddScore(const StoredScore& s) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    return Commit([this, &s] { return InsertScore(s); });
+}
+
+int64_t SqliteScoreStore::AddEvent(const StoredEvent& e) {
+    return Commit([this, &e] { return InsertEvent(e); });
+}
+
+int64_t SqliteScoreStore::InsertScore(const StoredScore& s) {
     Statement insert(*this,
                      "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
                      " ranked, verdict, address, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -143,8 +202,7 @@ int64_t SqliteScoreStore::AddScore(const StoredScore& s) {
     return sqlite3_last_insert_rowid(db_);
 }
 
-int64_t SqliteScoreStore::AddEvent(const StoredEvent& e) {
-    std::lock_guard<std::mutex> lock(mutex_);
+int64_t SqliteScoreStore::InsertEvent(const StoredEvent& e) {
     Statement insert(*this,
                      "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?)");

@@ -2,7 +2,9 @@
 
 #include "server/ScoreStore.h"
 
+#include <functional>
 #include <mutex>
+#include <vector>
 #include <string>
 
 struct sqlite3;
@@ -10,7 +12,9 @@ struct sqlite3_stmt;
 
 // The embedded store: one SQLite file in WAL mode, fully synchronous (an answered post survives a
 // power loss). One connection behind a lock: SQLite writes one transaction at a time anyway, and
-// readers of other processes still see a consistent file.
+// readers of other processes still see a consistent file. Writes commit in groups: whoever finds no
+// commit under way runs every insert waiting by then in one transaction, so one disk flush serves
+// them all, and each caller returns once its own row is on disk.
 class SqliteScoreStore : public ScoreStore {
 public:
     explicit SqliteScoreStore(const std::string& path);  // throws when the file cannot be opened
@@ -30,10 +34,17 @@ public:
 
 private:
     class Statement;
+    struct Write;
+    int64_t Commit(std::function<int64_t()> insert);
+    int64_t InsertScore(const StoredScore& score);  // inside Commit's transaction
+    int64_t InsertEvent(const StoredEvent& event);
     void Execute(const std::string& sql);
     void Migrate();
     [[noreturn]] void Fail(const char* what) const;
 
-    std::mutex mutex_;
-    sqlite3*   db_ = nullptr;
+    std::mutex          mutex_;  // the connection
+    sqlite3*            db_ = nullptr;
+    std::mutex          queueMutex_;
+    std::vector<Write*> queue_;
+    bool                committing_ = false;
 };
