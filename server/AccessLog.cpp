@@ -1,6 +1,6 @@
 #include "server/AccessLog.h"
-#include <algorithm>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
