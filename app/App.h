@@ -14,6 +14,9 @@ struct Game {
     std::string firstScene;
     std::function<void(const Options&)> registerAll;
     std::function<void(JsonLine&)>      addSummary;
+    // Opens --start's scene; unset: loads it by name. A game routes its menus through their own
+    // entry points (the device's main menu, say).
+    std::function<void(const std::string&)> openStart;
 };
 
 // Runs the game as the options say; returns the process exit code.

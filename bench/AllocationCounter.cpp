@@ -22,8 +22,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// The standard library's temporary buffers (std::stable_sort) take the nothrow forms; left to the
-// default they would pair the runtime's allocation with the free() above.
+// The nothrow forms too (std::stable_sort's buffer comes from one), so that every block this file
+// frees was allocated here: the sanitizers check that allocation and release functions match.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);

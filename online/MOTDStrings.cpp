@@ -67,12 +67,28 @@ std::vector<std::string>& MOTDStrings::motd() {
     return *List();
 }
 
+std::string MOTDStrings::DeviceKind() {
+    const configure& device = configure::Instance();
+    return device.TV ? s_DeviceTv : device.PC ? s_DevicePc : s_DeviceTouch;
+}
+
+bool MOTDStrings::KeepForDevice(std::string& line, const std::string& device) {
+    if (line.empty() || line.front() != '[') return true;
+    const size_t close = line.find(']');
+    if (close == std::string::npos) return true;  // not a mark: a message that starts with a bracket
+    const std::string kinds = "," + line.substr(1, close - 1) + ",";
+    line.erase(0, close + 1);
+    return kinds.find("," + device + ",") != std::string::npos;
+}
+
 void MOTDStrings::Parse(const std::string& text, std::vector<std::string>& into) {
     std::istringstream lines(text);
     std::string        line;
+    const std::string  device = DeviceKind();
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() < ShortestMessage || line.front() == ';') continue;
+        if (!KeepForDevice(line, device) || line.size() < ShortestMessage) continue;
         std::replace(line.begin(), line.end(), '|', '\n');
         into.push_back(line);
     }
