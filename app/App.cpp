@@ -10,6 +10,7 @@
 #include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -120,6 +121,7 @@ int Run(const Options& options, const Game& game) {
     const bool realTime = window != nullptr;
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
+    engine::Prefs::SetKeepsLarger(game.keepsLarger);
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = options.dataDir;

@@ -5,6 +5,8 @@
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
+#include "game/Salvage.h"
+#include "settings/ModeBoard.h"
 #include "presentation/Models.h"
 #include "campaign/RegisterCampaign.h"
 #include "game/GameEvents.h"
@@ -22,6 +24,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -45,6 +48,11 @@ void ApplyServiceSettings(const Options& options) {
     settings.Apply();
 }
 
+// The all-time counters, the salvage and the score tables only grow in play.
+bool KeepsLarger(const std::string& key) {
+    return key.rfind(CounterSet::s_prefix_alltime, 0) == 0 || key == Salvage::s_Salvage || ModeBoard::IsTableSlotKey(key);
+}
+
 std::string CountersJson(const CounterSet& cs) {
     JsonLine json;
     cs.ForEachCounter([&json](const char* key, double value) {
@@ -56,13 +64,17 @@ std::string CountersJson(const CounterSet& cs) {
 
 }  // namespace
 
+bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
+
 void RegisterSkarversHooks() {
+    engine::Prefs::SetKeepsLarger(KeepsLarger);
     RegisterGameHooks();
     RegisterCampaignHooks();
     RegisterPresentationHooks();
     RegisterInputHooks();
     RegisterOnlineHooks();
     RegisterHighScoreHooks();
+    RegisterMenuHooks();
 }
 
 Game SkarversGame() {
@@ -86,6 +98,7 @@ Game SkarversGame() {
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
     };
+    game.keepsLarger = KeepsLarger;
     game.addSummary = [](JsonLine& line) {
         line.Add("score", static_cast<long>(STATE::score))
             .Add("wave", static_cast<long>(STATE::wave))
