@@ -346,32 +346,44 @@ PrefsDatabase::Status PrefsDatabase::Upgrade() {
     return status;
 }
 
-// Salvaging, a scan stops at the first unreadable page; a second one from the far end reads what lies
-// beyond it.
+// Salvaging, a scan stops at the first unreadable page. A second one from the far end reads what lies
+// beyond it, and seeks into the key space from every two-character start read the leaves between, each
+// until it fails or meets a row already read.
 PrefsDatabase::Status PrefsDatabase::ReadRows(std::map<std::string, Row, std::less<>>& rows,
                                               const PrefsKeepsLarger& keepsLarger, bool salvaging, int& skipped) {
-    Status status = Status::Ok();
-    for (const char* order : {"", " ORDER BY key DESC"}) {
-        const std::string sql = std::string(selectSql[version == 1 ? 0 : 1]) + order;
-        Statement         select(db, sql.c_str());
-        if (select.code != SQLITE_OK) return FromCode(select.code);
+    const std::string select = selectSql[version == 1 ? 0 : 1];
+    auto scan = [&](const std::string& sql, const std::string* from) {
+        Statement statement(db, sql.c_str());
+        if (statement.code != SQLITE_OK) return FromCode(statement.code);
+        if (from) BindText(statement.stmt, 1, *from);
         int code;
-        while ((code = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+        while ((code = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
             Row row;
-            if (sqlite3_column_type(select.stmt, 0) != SQLITE_TEXT || !ReadValue(select.stmt, 1, row.value)) {
-                ++skipped;
+            if (sqlite3_column_type(statement.stmt, 0) != SQLITE_TEXT || !ReadValue(statement.stmt, 1, row.value)) {
+                if (!from) ++skipped;
                 continue;
             }
-            row.written           = sqlite3_column_int64(select.stmt, 2);
-            lastWritten           = std::max(lastWritten, row.written);
-            std::string key       = ColumnText(select.stmt, 0);
-            const bool  larger    = keepsLarger && keepsLarger(key);
-            auto [kept, inserted] = rows.try_emplace(std::move(key), row);
-            if (!inserted && kept->second.LosesTo(row, larger)) kept->second = std::move(row);
+            row.written        = sqlite3_column_int64(statement.stmt, 2);
+            lastWritten        = std::max(lastWritten, row.written);
+            std::string key    = ColumnText(statement.stmt, 0);
+            const bool  larger = keepsLarger && keepsLarger(key);
+            auto [kept, added] = rows.try_emplace(std::move(key), row);
+            if (!added && from) break;
+            if (!added && kept->second.LosesTo(row, larger)) kept->second = std::move(row);
         }
-        status = code == SQLITE_DONE ? Status::Ok() : FromCode(code);
-        if (status || !salvaging) break;
-    }
+        return code == SQLITE_DONE || code == SQLITE_ROW ? Status::Ok() : FromCode(code);
+    };
+    Status status = scan(select, nullptr);
+    if (status || !salvaging) return status;
+    if (scan(select + " ORDER BY key DESC", nullptr)) return Status::Ok();
+    constexpr char first = ' ', last = '~';
+    std::string    from(2, first);
+    for (char a = first; a <= last; ++a)
+        for (char b = first; b <= last; ++b) {
+            from[0] = a;
+            from[1] = b;
+            scan(select + " WHERE key >= ?1", &from);
+        }
     return status;
 }
 
@@ -379,6 +391,8 @@ bool PrefsDatabase::Salvage(const std::string& reason, const PrefsKeepsLarger& k
     std::map<std::string, Row, std::less<>> rows;
     int                                     skipped = 0;
     if (db) {
+        // Lets SQLite read a file shorter than its header says (it still refuses to write through it).
+        Exec("PRAGMA writable_schema = ON");
         // A store of the first version has no save numbers.
         Statement probe(db, "SELECT written FROM prefs LIMIT 0");
         version = probe.code == SQLITE_OK ? schemaVersion : 1;
