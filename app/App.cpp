@@ -94,7 +94,7 @@ int Run(const Options& options, const Game& game) {
     } scriptGone;
     std::string error;
     if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
-        std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), Usage().c_str());
+        std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
         return 2;
     }
     if (!options.screenshot.empty() && options.headless) {
@@ -142,7 +142,7 @@ int Run(const Options& options, const Game& game) {
     if (game.registerAll) game.registerAll(options);
     for (const std::string& name : {game.firstScene, options.start}) {
         if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
-            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", name.c_str(), Usage().c_str());
+            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", engine::Log::Printable(name).c_str(), Usage().c_str());
             return 2;
         }
     }
@@ -154,7 +154,6 @@ int Run(const Options& options, const Game& game) {
     bool startPending = !options.start.empty();
     const long limit = FrameLimit(options);
     RunStats stats;
-    if (limit > 0) stats.Reserve(static_cast<size_t>(limit));
     engine::FrameLimiter limiter;
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
