@@ -352,20 +352,19 @@ PrefsDatabase::Status PrefsDatabase::Upgrade() {
 PrefsDatabase::Status PrefsDatabase::ReadRows(std::map<std::string, Row, std::less<>>& rows,
                                               const PrefsKeepsLarger& keepsLarger, bool salvaging, int& skipped) {
     const std::string select = selectSql[version == 1 ? 0 : 1];
-    auto scan = [&](const std::string& sql, const std::string* from) {
-        Statement statement(db, sql.c_str());
-        if (statement.code != SQLITE_OK) return FromCode(statement.code);
-        if (from) BindText(statement.stmt, 1, *from);
+    auto scan = [&](sqlite3_stmt* statement, const std::string* from) {
+        sqlite3_reset(statement);
+        if (from) BindText(statement, 1, *from);
         int code;
-        while ((code = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
             Row row;
-            if (sqlite3_column_type(statement.stmt, 0) != SQLITE_TEXT || !ReadValue(statement.stmt, 1, row.value)) {
+            if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || !ReadValue(statement, 1, row.value)) {
                 if (!from) ++skipped;
                 continue;
             }
-            row.written        = sqlite3_column_int64(statement.stmt, 2);
+            row.written        = sqlite3_column_int64(statement, 2);
             lastWritten        = std::max(lastWritten, row.written);
-            std::string key    = ColumnText(statement.stmt, 0);
+            std::string key    = ColumnText(statement, 0);
             const bool  larger = keepsLarger && keepsLarger(key);
             auto [kept, added] = rows.try_emplace(std::move(key), row);
             if (!added && from) break;
@@ -373,16 +372,21 @@ PrefsDatabase::Status PrefsDatabase::ReadRows(std::map<std::string, Row, std::le
         }
         return code == SQLITE_DONE || code == SQLITE_ROW ? Status::Ok() : FromCode(code);
     };
-    Status status = scan(select, nullptr);
+    Statement forward(db, select.c_str());
+    if (forward.code != SQLITE_OK) return FromCode(forward.code);
+    Status status = scan(forward.stmt, nullptr);
     if (status || !salvaging) return status;
-    if (scan(select + " ORDER BY key DESC", nullptr)) return Status::Ok();
+    Statement backward(db, (select + " ORDER BY key DESC").c_str());
+    if (backward.code == SQLITE_OK && scan(backward.stmt, nullptr)) return Status::Ok();
+    Statement seek(db, (select + " WHERE key >= ?1").c_str());
+    if (seek.code != SQLITE_OK) return status;
     constexpr char first = ' ', last = '~';
     std::string    from(2, first);
     for (char a = first; a <= last; ++a)
         for (char b = first; b <= last; ++b) {
             from[0] = a;
             from[1] = b;
-            scan(select + " WHERE key >= ?1", &from);
+            scan(seek.stmt, &from);
         }
     return status;
 }

@@ -1,0 +1,25 @@
+// A message file as a server sends it: parsed, then each message laid out as the menu wraps it.
+#include "online/MOTDStrings.h"
+
+#include "engine/gui/Font.h"
+#include "engine/gui/TextLayout.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::shared_ptr<engine::Font> font  = engine::Font::Load(SKARVERS_FUZZ_FONT);
+    static const engine::FontAtlas*            atlas = font ? font->Atlas(12) : nullptr;
+    std::vector<std::string> messages;
+    MOTDStrings::Parse(std::string(reinterpret_cast<const char*>(data), size), messages);
+    if (messages.size() > MOTDStrings::MaxMessages) __builtin_trap();
+    engine::TextLayout layout;
+    for (const std::string& message : messages) {
+        if (message.size() > MOTDStrings::MaxMessageBytes) __builtin_trap();
+        if (atlas) layout.Layout(message, *atlas, 200.0f);
+    }
+    return 0;
+}
