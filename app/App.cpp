@@ -118,7 +118,9 @@ int Run(const Options& options, const Game& game) {
             engine::Log::Warning("skarvers", "no window (" + why + "); running headless");
         }
     }
-    const bool realTime = window != nullptr;
+    // A screenshot run captures a chosen frame: it steps game time by the fixed step, so the picture
+    // is the same however fast the machine draws.
+    const bool realTime = window != nullptr && options.screenshot.empty();
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
     engine::Prefs::SetKeepsLarger(game.keepsLarger);

@@ -34,6 +34,6 @@ void VPCameraControl::Apply() {
     auto* camera = GetComponent<engine::Camera>();
     if (!camera) return;
     if (VarpodFOV) camera->fieldOfView = VarpodFOV->fValue();
-    // The engine's cameras are perspective and full screen: an orthographic size or a viewport
-    // rectangle has nothing to set yet (VarpodOrthoSize and VarpodRect are still listened to).
+    if (VarpodOrthoSize) camera->orthographicSize = VarpodOrthoSize->fValue();
+    if (VarpodRect) camera->rect = VarpodRect->rValue();
 }

@@ -35,9 +35,9 @@ protected:
     void Apply() override;
 };
 
-// The camera on its object follows the Varpods that are set: field of view = VarpodFOV's fValue,
-// on activation and on changes. The orthographic size (VarpodOrthoSize) and viewport rectangle
-// (VarpodRect) wait for the engine's camera to have them.
+// The camera on its object follows the Varpods that are set, on activation and on a change of any:
+// field of view = VarpodFOV's fValue, orthographic size = VarpodOrthoSize's fValue, viewport
+// rectangle = VarpodRect's rValue. What has no Varpod keeps the camera's own value.
 class VPCameraControl : public VPLifeCycle {
 public:
     std::shared_ptr<Varpod> VarpodFOV;

@@ -3,13 +3,25 @@
 #include "engine/core/Message.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Physics.h"
+#include "engine/ui/EventSystem.h"
 #include "varpod/VPBound.h"
 
 #include <limits>
 
 Varpod3DManager* Varpod3DManager::instance_ = nullptr;
+
+namespace {
+// The canvases are in front of the 3D scene: a press their event system hands to one of their
+// raycast targets is theirs alone. The input's pointer is bottom-left origin, the canvases' top-left.
+bool PressTakenByUI(glm::vec2 pointer) {
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Existing();
+    if (!events || !events->isActiveAndEnabled()) return false;
+    return events->IsPointerOverUI({pointer.x, static_cast<float>(engine::Platform::Get().ScreenHeight()) - pointer.y});
+}
+}  // namespace
 
 Varpod3DManager& Varpod3DManager::Instance() {
     if (!instance_) engine::CreateObject(s_ObjectName)->AddComponent<Varpod3DManager>();
@@ -36,6 +48,7 @@ void Varpod3DManager::Update() {
     const engine::Camera* camera = cam.Get();
     if (!camera) return;
     const glm::vec2 pointer = engine::Input::mousePosition();
+    if (PressTakenByUI(pointer)) return;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(camera->ScreenPointToRay({pointer.x, pointer.y, 0.0f}),
                                   std::numeric_limits<float>::infinity(), &hit))

@@ -11,7 +11,8 @@ namespace engine { class Camera; }
 
 // Objects of a 3D scene as buttons: the scene's one Varpod3DManager turns a press of the primary
 // pointer button into a ray from its camera and tells every IVarpodTouchable component of the nearest
-// object hit (colliders make objects hittable), in the order the object lists them.
+// object hit (colliders make objects hittable), in the order the object lists them. A press over a
+// raycast target of a retained-UI canvas belongs to the canvas, in front: it touches nothing behind.
 
 class IVarpodTouchable {
 public:

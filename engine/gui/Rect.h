@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// An axis-aligned rectangle in GUI pixels: origin at the top left, y downward.
+// An axis-aligned rectangle, in GUI pixels (origin at the top left, y downward) unless its user says
+// otherwise, as a camera's rect does (fractions of the screen from the bottom left).
 struct Rect {
     float x      = 0.0f;
     float y      = 0.0f;

@@ -57,10 +57,33 @@ const std::vector<Camera*>& Camera::AllCameras() {
     return v;
 }
 
-int Camera::pixelWidth() const { return std::max(1, Platform::Get().ScreenWidth()); }
-int Camera::pixelHeight() const { return std::max(1, Platform::Get().ScreenHeight()); }
+Rect Camera::PixelRectFor(int screenWidth, int screenHeight) const {
+    // Edges are rounded on their own, so cameras sharing an edge share it to the pixel.
+    const auto edge = [](float fraction, int size) { return std::round(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(size)); };
+    const float left = edge(rect.x, screenWidth), right = edge(rect.x + rect.width, screenWidth);
+    const float bottom = edge(rect.y, screenHeight), top = edge(rect.y + rect.height, screenHeight);
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+Rect Camera::pixelRect() const { return PixelRectFor(Platform::Get().ScreenWidth(), Platform::Get().ScreenHeight()); }
+int Camera::pixelWidth() const { return std::max(1, static_cast<int>(pixelRect().width)); }
+int Camera::pixelHeight() const { return std::max(1, static_cast<int>(pixelRect().height)); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
-glm::vec2 Camera::ScreenSize() const { return {static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())}; }
+
+glm::vec2 Camera::ScreenToViewport(const glm::vec3& screen) const {
+    const Rect pixels = pixelRect();
+    return {(screen.x - pixels.x) / static_cast<float>(pixelWidth()), (screen.y - pixels.y) / static_cast<float>(pixelHeight())};
+}
+
+glm::vec2 Camera::ViewportToScreen(const glm::vec3& viewport) const {
+    const Rect pixels = pixelRect();
+    return {pixels.x + viewport.x * static_cast<float>(pixelWidth()), pixels.y + viewport.y * static_cast<float>(pixelHeight())};
+}
+
+glm::vec2 Camera::HalfViewAt(float distance) const {
+    const float halfHeight = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * distance;
+    return {halfHeight * aspect(), halfHeight};
+}
 
 glm::mat4 Camera::cameraToWorldMatrix() const {
     const Transform& t = transform();
@@ -76,6 +99,10 @@ glm::mat4 Camera::projectionMatrix() const { return ProjectionMatrixFor(aspect()
 
 glm::mat4 Camera::ProjectionMatrixFor(float aspectRatio) const {
     // Left-handed: camera space keeps +z forward, as the transforms do, and lands in GL's clip space.
+    if (orthographic) {
+        const float halfWidth = orthographicSize * aspectRatio;
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
 }
 
@@ -91,28 +118,24 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
-    const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
     const glm::vec2 ndc = glm::vec2(viewport) * 2.0f - 1.0f;
-    const glm::vec3 cam(ndc.x * halfHeight * aspect() * viewport.z, ndc.y * halfHeight * viewport.z, viewport.z);
+    const glm::vec3 cam(ndc * HalfViewAt(viewport.z), viewport.z);
     return glm::vec3(cameraToWorldMatrix() * glm::vec4(cam, 1.0f));
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 v = WorldToViewportPoint(world);
-    return {v.x * ScreenSize().x, v.y * ScreenSize().y, v.z};
+    return {ViewportToScreen(v), v.z};
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    return ViewportToWorldPoint({screen.x / ScreenSize().x, screen.y / ScreenSize().y, screen.z});
-}
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const { return ViewportToWorldPoint({ScreenToViewport(screen), screen.z}); }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
     const glm::vec3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    if (orthographic) return {onNear, transform().forward()};
     return {onNear, glm::normalize(onNear - transform().position())};
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
-    return ViewportPointToRay({screen.x / ScreenSize().x, screen.y / ScreenSize().y, 0.0f});
-}
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay({ScreenToViewport(screen), 0.0f}); }
 
 }  // namespace engine

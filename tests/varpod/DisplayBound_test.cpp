@@ -31,9 +31,16 @@ float ZAngle(engine::Object* o) { return o->transform().localEulerAngles().z; }
 TEST_F(DisplayBoundTest, MembersApplyAtTheirMomentsAndStopListeningWhenInactive) {
     struct Case { const char* member; bool atEnable; bool atStart; };
     auto fov = Var("Fov", "30");
+    auto orthoSize = Var("OrthoSize");
+    orthoSize->SetfValue(7.0f);
+    auto view = Var("View");
+    view->SetrValue({0.25f, 0.5f, 0.5f, 0.5f});
     auto turn = Var("Turn", "0.25f");
-    // An "enable" member (camera), a "start" member (rotation) and an "event" member (stop).
-    for (const Case c : {Case{"camera", true, true}, Case{"rotation", false, true}, Case{"stop", false, false}}) {
+    // "Enable" members (the camera's three settings), a "start" member (rotation) and an "event"
+    // member (stop).
+    const Case cases[] = {{"camera fov", true, true}, {"camera ortho size", true, true}, {"camera rect", true, true},
+                          {"rotation", false, true}, {"stop", false, false}};
+    for (const Case c : cases) {
         const std::string member = c.member;
         engine::Object* o = Inactive(member);
         auto* camera = o->AddComponent<engine::Camera>();
@@ -41,12 +48,16 @@ TEST_F(DisplayBoundTest, MembersApplyAtTheirMomentsAndStopListeningWhenInactive)
         source->clip = std::make_shared<engine::AudioClip>();
         source->clip->samples.assign(44100, 1000);
         std::shared_ptr<Varpod> v;
-        if (member == "camera") o->AddComponent<VPCameraControl>()->VarpodFOV = v = fov;
+        if (member == "camera fov") o->AddComponent<VPCameraControl>()->VarpodFOV = v = fov;
+        if (member == "camera ortho size") o->AddComponent<VPCameraControl>()->VarpodOrthoSize = v = orthoSize;
+        if (member == "camera rect") o->AddComponent<VPCameraControl>()->VarpodRect = v = view;
         if (member == "rotation") o->AddComponent<VPRotationSetAxis>(v = turn);
         if (member == "stop") o->AddComponent<VPAudioStop>(v = turn);
         const size_t listenersBefore = v->OnChanged.size();
         auto applied = [&] {
-            if (member == "camera") return camera->fieldOfView == v->fValue();
+            if (member == "camera fov") return camera->fieldOfView == v->fValue();
+            if (member == "camera ortho size") return camera->orthographicSize == v->fValue();
+            if (member == "camera rect") return camera->rect == v->rValue();
             if (member == "rotation") return std::abs(ZAngle(o) - v->fValue() * 360.0f) < 1e-3f;
             return !source->isPlaying();
         };
@@ -57,11 +68,16 @@ TEST_F(DisplayBoundTest, MembersApplyAtTheirMomentsAndStopListeningWhenInactive)
         EXPECT_EQ(applied(), c.atStart) << member << " at start";
         EXPECT_EQ(v->OnChanged.size(), listenersBefore + 1) << member;
 
-        v->SetfValue(0.125f);
+        // A rect Varpod changes its rect; the others their number.
+        const auto change = [&](float f) {
+            if (member == "camera rect") v->SetrValue({f, 0.0f, 0.5f, 1.0f});
+            else v->SetfValue(f);
+        };
+        change(0.125f);
         EXPECT_TRUE(applied()) << member << " on a change";
         o->SetActive(false);
         EXPECT_EQ(v->OnChanged.size(), listenersBefore) << member << ": its listener is taken off";
-        v->SetfValue(0.5f);
+        change(0.5f);
         source->Play();
         o->SetActive(true);
         source->Play();
@@ -69,6 +85,43 @@ TEST_F(DisplayBoundTest, MembersApplyAtTheirMomentsAndStopListeningWhenInactive)
         engine::Destroy(o);
         RunFrames(1);
         EXPECT_EQ(v->OnChanged.size(), listenersBefore) << member << ": removed with its object";
+    }
+}
+
+// Each Varpod that is set drives its own setting; the rest of the camera keeps its values.
+TEST_F(DisplayBoundTest, CameraControlSetsOnlyWhatItsVarpodsAreSetFor) {
+    struct Case { bool fov, orthoSize, rect; };
+    auto fov = Var("Fov", "30");
+    auto orthoSize = Var("OrthoSize");
+    orthoSize->SetfValue(7.0f);
+    auto view = Var("View");
+    const engine::Rect rightHalf{0.5f, 0.0f, 0.5f, 1.0f};
+    view->SetrValue(rightHalf);
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}, Case{true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "fov " << c.fov << ", ortho size " << c.orthoSize << ", rect " << c.rect);
+        engine::Object* o = Inactive("Cam");
+        auto* camera = o->AddComponent<engine::Camera>();
+        const engine::Camera defaults;
+        auto* control = o->AddComponent<VPCameraControl>();
+        if (c.fov) control->VarpodFOV = fov;
+        if (c.orthoSize) control->VarpodOrthoSize = orthoSize;
+        if (c.rect) control->VarpodRect = view;
+        o->SetActive(true);
+        EXPECT_EQ(camera->fieldOfView, c.fov ? 30.0f : defaults.fieldOfView);
+        EXPECT_EQ(camera->orthographicSize, c.orthoSize ? 7.0f : defaults.orthographicSize);
+        EXPECT_EQ(camera->rect, c.rect ? rightHalf : defaults.rect);
+        EXPECT_FALSE(camera->orthographic) << "a size alone does not switch the projection";
+        // A change of any listened Varpod applies all that are set.
+        camera->fieldOfView = 90.0f;
+        camera->orthographicSize = 1.0f;
+        camera->rect = {0, 0, 1, 1};
+        const std::shared_ptr<Varpod>& changed = c.rect ? view : c.orthoSize ? orthoSize : fov;
+        changed->SetValue(changed->Value());  // the same text, notified again
+        EXPECT_EQ(camera->fieldOfView, c.fov ? 30.0f : 90.0f);
+        EXPECT_EQ(camera->orthographicSize, c.orthoSize ? 7.0f : 1.0f);
+        EXPECT_EQ(camera->rect, c.rect ? rightHalf : (engine::Rect{0, 0, 1, 1}));
+        engine::Destroy(o);
+        RunFrames(1);
     }
 }
 

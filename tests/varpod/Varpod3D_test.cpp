@@ -3,6 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "varpod/Varpod3D.h"
 
 #include <string>
@@ -32,11 +36,13 @@ protected:
         o->AddComponent<engine::SphereCollider>();
         return o;
     }
-    // The mouse over the screen's centre, the left button held for `frames` frames from the next one.
-    void PressAtCentre(int frames = 1) {
-        input_.SetMouse(NextFrame(), {640.0f, 360.0f});
+    // The mouse over a screen point (bottom-left origin), the left button held for `frames` frames
+    // from the next one.
+    void PressAt(glm::vec2 screen, int frames = 1) {
+        input_.SetMouse(NextFrame(), screen);
         Hold(engine::KeyCode::Mouse0, frames);
     }
+    void PressAtCentre(int frames = 1) { PressAt({640.0f, 360.0f}, frames); }
 };
 
 TEST_F(Varpod3DTest, APressTellsEveryTouchableOfTheNearestObjectInOrder) {
@@ -85,6 +91,47 @@ TEST_F(Varpod3DTest, SensorsSignalTheirValueOrTheirObjectsName) {
         VPM::UserIntent()->Clear();
         engine::Destroy(ball);
         RunFrames(1);
+    }
+}
+
+// A canvas strip over the top of the screen, in front of a ball; a second ball lies below the strip.
+// The canvas counts from the top left, the input from the bottom left: a flipped point would block
+// the wrong ball.
+TEST_F(Varpod3DTest, APressOverARaycastTargetOfACanvasTouchesNothingBehindIt) {
+    struct Case { const char* name; bool raycastTarget; bool eventSystemOn; bool highTouched; };
+    const Case cases[] = {
+        {"a raycast target takes the press", true, true, false},
+        {"an image that is no raycast target lets it through", false, true, true},
+        {"a disabled event system hands out no presses", true, false, true},
+    };
+    Varpod3DManager::Instance();
+    engine::Object* canvas = engine::CreateObject("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    engine::Object* strip = engine::CreateObject("Strip");
+    strip->SetParent(canvas, false);
+    engine::ui::RectTransform& place = engine::ui::RectTransform::Of(*strip);
+    place.anchorMin = place.anchorMax = place.pivot = glm::vec2(0.0f);
+    place.sizeDelta = {1280.0f, 200.0f};  // the top 200 pixels
+    auto* image = strip->AddComponent<engine::ui::Image>();
+    std::vector<std::string> log;
+    const engine::Camera* camera = engine::Camera::Main();
+    for (const auto& [name, y] : {std::pair<const char*, float>{"high", 4.5f}, {"low", -4.5f}}) {
+        auto* p = Ball(name, 0)->AddComponent<TouchProbe>();
+        p->GetObject()->transform().SetPosition({0, y, 0});
+        p->log = &log;
+        p->tag = name;
+    }
+    RunFrames(1);  // the canvas is laid out and its event system made
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->raycastTarget = c.raycastTarget;
+        engine::ui::EventSystem::Existing()->SetEnabled(c.eventSystemOn);
+        log.clear();
+        for (const float y : {4.5f, -4.5f}) {
+            PressAt(glm::vec2(camera->WorldToScreenPoint({0, y, 0})));
+            RunFrames(2);
+        }
+        EXPECT_EQ(log, c.highTouched ? (std::vector<std::string>{"high", "low"}) : std::vector<std::string>{"low"});
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/resources/Asset.h"
 
 #include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,8 @@ struct DrawItem {
 
 struct CameraPass {
     const Camera* camera = nullptr;
+    Rect      viewport;  // framebuffer pixels from the bottom left
+    bool      wholeScreen = true;
     glm::mat4 view{1.0f}, projection{1.0f}, viewProj{1.0f};
     glm::vec3 position{0.0f}, forward{0.0f}, right{0.0f}, up{0.0f};
     std::vector<DrawItem> opaque, blended;
@@ -188,7 +191,7 @@ struct GlRenderer::Impl {
 
     void BeginFrameState(int width, int height);
     void ReadLight();
-    void BuildPass(const Camera& camera, float aspect, CameraPass& pass);
+    void BuildPass(const Camera& camera, int width, int height, CameraPass& pass);
     void AddMeshes(CameraPass& pass, const Frustum& frustum);
     void AddEffects(CameraPass& pass);
     void JoinEffectNeighbours(std::vector<DrawItem>& items);
@@ -299,18 +302,21 @@ void GlRenderer::Impl::ReadLight() {
     if (RenderSettings::fog) light.fog = glm::vec4(glm::vec3(RenderSettings::fogColor), RenderSettings::fogDensity);
 }
 
-void GlRenderer::Impl::BuildPass(const Camera& camera, float aspect, CameraPass& pass) {
+void GlRenderer::Impl::BuildPass(const Camera& camera, int width, int height, CameraPass& pass) {
     const Transform& t = camera.transform();
     pass.camera = &camera;
+    pass.viewport = camera.PixelRectFor(width, height);
+    pass.wholeScreen = pass.viewport == Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    pass.opaque.clear();
+    pass.blended.clear();
+    if (pass.viewport.width <= 0.0f || pass.viewport.height <= 0.0f) return;  // a rect off the screen draws nothing
     pass.view = camera.worldToCameraMatrix();
-    pass.projection = camera.ProjectionMatrixFor(aspect);
+    pass.projection = camera.ProjectionMatrixFor(pass.viewport.width / pass.viewport.height);
     pass.viewProj = pass.projection * pass.view;
     pass.position = t.position();
     pass.forward = t.forward();
     pass.right = t.right();
     pass.up = t.up();
-    pass.opaque.clear();
-    pass.blended.clear();
     AddMeshes(pass, Frustum(pass.viewProj));
     AddEffects(pass);
     std::sort(pass.opaque.begin(), pass.opaque.end(), OpaqueOrder);
@@ -414,7 +420,14 @@ void GlRenderer::Impl::Clear(const Camera& camera, const glm::vec4& c) {
 void GlRenderer::Impl::DrawSky(const CameraPass& pass, const Material& sky, unsigned cube) {
     const GlProgram& p = programs.Get(cube ? GlProgramId::SkyCube : GlProgramId::SkyGradient);
     state.UseProgram(p.id);
-    const glm::mat4 rotationOnly = pass.projection * glm::mat4(glm::mat3(pass.view));
+    // The sky is infinitely far: an orthographic camera sees it through its field of view, as its
+    // parallel rays would show one flat colour and a dome round the camera would not fill the view.
+    const Camera& camera = *pass.camera;
+    const glm::mat4 projection =
+        camera.orthographic ? glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), pass.viewport.width / pass.viewport.height,
+                                                    camera.nearClipPlane, camera.farClipPlane)
+                            : pass.projection;
+    const glm::mat4 rotationOnly = projection * glm::mat4(glm::mat3(pass.view));
     gl.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, &rotationOnly[0][0]);
     gl.Uniform4fv(p.skyTop, 1, &sky.skyTopColor[0]);
     gl.Uniform4fv(p.skyBottom, 1, &sky.skyBottomColor[0]);
@@ -514,7 +527,14 @@ void GlRenderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camer
 }
 
 void GlRenderer::Impl::DrawPass(const CameraPass& pass) {
+    if (pass.viewport.width <= 0.0f || pass.viewport.height <= 0.0f) return;
     ++passSerial;
+    // The viewport places the picture; the scissor keeps the clear (which ignores the viewport) and
+    // any wide primitive inside the camera's rect.
+    const Rect& v = pass.viewport;
+    gl.Viewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height));
+    state.SetScissor(!pass.wholeScreen);
+    if (!pass.wholeScreen) gl.Scissor(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height));
     // A sky of one colour and no faces is only a clear colour: a software rasteriser would spend a
     // millisecond or more filling the screen with it.
     const Camera& camera = *pass.camera;
@@ -558,9 +578,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     r.ReadLight();
     r.dynamic.Clear();
     if (r.passes.size() < cameras.size()) r.passes.resize(cameras.size());
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
     // Every camera's geometry first, so the dynamic buffers are filled once per frame.
-    for (size_t i = 0; i < cameras.size(); ++i) r.BuildPass(*cameras[i], aspect, r.passes[i]);
+    for (size_t i = 0; i < cameras.size(); ++i) r.BuildPass(*cameras[i], width, height, r.passes[i]);
     r.state.Invalidate();  // uploads while building bound buffers behind the cache's back
     r.instances.clear();
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -569,6 +588,8 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     }
     r.Upload();
     for (size_t i = 0; i < cameras.size(); ++i) r.DrawPass(r.passes[i]);
+    r.gl.Viewport(0, 0, width, height);  // what follows (the GUI, a screenshot) sees the whole screen
+    r.state.SetScissor(false);
 }
 
 void GlRenderer::DrawGui(const GuiDrawList& list, int width, int height) {

@@ -15,14 +15,15 @@ using GlLoader = void* (*)(const char*);
 // The OpenGL ES 3.0 backend (also runs on desktop GL 3.3 core and WebGL 2). Made on a current GL
 // context; every GL function comes through the loader, so nothing links a GL library.
 //
-// RenderScene draws every live camera by depth into the current framebuffer: clear as the camera
-// says (the skybox first when it clears to Skybox and RenderSettings::skybox is set), opaque meshes
-// (those sharing mesh, shader variant and texture in one instanced draw call, front to back within
-// it), then transparent and additive meshes, particles (one call per system) and lines back to
-// front. Objects whose layer is outside the camera's culling mask, or whose bounds are outside its
-// view, are skipped. Meshes, textures and sky cube maps are uploaded on first use and again when
-// their revision changes; GPU copies unused for a few seconds are dropped. A steady frame makes no
-// heap allocation.
+// RenderScene draws every live camera by depth into the current framebuffer, each into its rect
+// with that rect's aspect (Camera::PixelRectFor): clear the rect as the camera says (the skybox
+// first when it clears to Skybox and RenderSettings::skybox is set), opaque meshes (those sharing
+// mesh, shader variant and texture in one instanced draw call, front to back within it), then
+// transparent and additive meshes, particles (one call per system) and lines back to front. Objects
+// whose layer is outside the camera's culling mask, or whose bounds are outside its view, are
+// skipped. Meshes, textures and sky cube maps are uploaded on first use and again when their
+// revision changes; GPU copies unused for a few seconds are dropped. A steady frame makes no heap
+// allocation.
 //
 // Lighting: the first live Light (or light from above) plus RenderSettings::ambientLight; smooth
 // materials are lit per vertex, flat-shaded ones per facet (from screen-space derivatives, so any

@@ -87,6 +87,85 @@ TEST_F(CameraTest, AspectFollowsThePlatformScreen) {
     }
 }
 
+// Each conversion against the view worked out by hand: the camera at z = -10 looks at the plane z = 0,
+// whose visible half height is tan(fov / 2) * 10 in perspective and orthographicSize in orthographic;
+// its half width follows the aspect of the camera's rect in pixels, not the screen's.
+TEST_F(CameraTest, ConversionsFollowTheProjectionAndTheViewportRect) {
+    struct Case {
+        const char*  name;
+        bool         orthographic;
+        engine::Rect rect;
+        engine::Rect pixels;  // on the 960 x 540 screen, from the bottom left
+    };
+    const engine::Rect full{0, 0, 1, 1}, rightHalf{0.5f, 0, 0.5f, 1}, topHalf{0, 0.5f, 1, 0.5f};
+    const Case cases[] = {
+        {"perspective, full screen", false, full, {0, 0, 960, 540}},
+        {"perspective, right half", false, rightHalf, {480, 0, 480, 540}},
+        {"perspective, top half", false, topHalf, {0, 270, 960, 270}},
+        {"orthographic, full screen", true, full, {0, 0, 960, 540}},
+        {"orthographic, right half", true, rightHalf, {480, 0, 480, 540}},
+        {"orthographic, top half", true, topHalf, {0, 270, 960, 270}},
+    };
+    constexpr float kDistance = 10.0f, kOrthoSize = 3.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera* cam = MakeCamera("cam", {0, 0, -kDistance});
+        cam->orthographic = c.orthographic;
+        cam->orthographicSize = kOrthoSize;
+        cam->rect = c.rect;
+        EXPECT_EQ(cam->pixelRect(), c.pixels);
+        const float rectAspect = c.pixels.width / c.pixels.height;
+        EXPECT_FLOAT_EQ(cam->aspect(), rectAspect);
+        const float halfHeight = c.orthographic ? kOrthoSize : std::tan(glm::radians(cam->fieldOfView) * 0.5f) * kDistance;
+        const glm::vec2 half(halfHeight * rectAspect, halfHeight);
+
+        // The plane's centre and corners land on the rect's centre and corners.
+        const glm::vec3 centre(c.pixels.center(), kDistance);
+        ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), centre, 0.05f);
+        ExpectNear(cam->WorldToScreenPoint({half, 0}), {c.pixels.xMax(), c.pixels.yMax(), kDistance}, 0.05f);
+        ExpectNear(cam->WorldToScreenPoint({-half, 0}), {c.pixels.xMin(), c.pixels.yMin(), kDistance}, 0.05f);
+        ExpectNear(cam->WorldToViewportPoint({half, 0}), {1, 1, kDistance});
+
+        // A point a quarter in from the left and top of the rect, in viewport and screen terms.
+        const glm::vec3 world(-0.5f * half.x, 0.5f * half.y, 0);
+        const glm::vec3 viewport(0.25f, 0.75f, kDistance);
+        const glm::vec3 screen(c.pixels.x + 0.25f * c.pixels.width, c.pixels.y + 0.75f * c.pixels.height, kDistance);
+        ExpectNear(cam->ViewportToWorldPoint(viewport), world);
+        ExpectNear(cam->ScreenToWorldPoint(screen), world);
+        ExpectNear(cam->WorldToViewportPoint(world), viewport);
+        ExpectNear(cam->WorldToScreenPoint(world), screen, 0.05f);
+
+        // Both rays pass through it from the near plane; orthographic rays all run along forward.
+        for (const engine::Ray& ray : {cam->ViewportPointToRay(viewport), cam->ScreenPointToRay(screen)}) {
+            EXPECT_NEAR(ray.origin.z, -kDistance + cam->nearClipPlane, 1e-4f);
+            ExpectNear(ray.GetPoint((world.z - ray.origin.z) / ray.direction.z), world);
+            if (c.orthographic) ExpectNear(ray.direction, {0, 0, 1}, 1e-5f);
+        }
+        engine::Destroy(cam->GetObject());
+    }
+}
+
+TEST_F(CameraTest, PixelRectIsClippedToTheScreenInWholePixels) {
+    struct Case { engine::Rect rect; engine::Rect pixels; int pixelWidth, pixelHeight; };
+    const Case cases[] = {
+        {{0.1f, 0.2f, 0.3f, 0.4f}, {96, 108, 288, 216}, 288, 216},
+        {{-0.25f, 0.5f, 0.5f, 1.0f}, {0, 270, 240, 270}, 240, 270},     // hanging over the left and top edges
+        {{0.3333f, 0, 0.3333f, 1}, {320, 0, 320, 540}, 320, 540},       // edges round to whole pixels
+        {{1.5f, 0, 0.5f, 1}, {960, 0, 0, 540}, 1, 540},                // off the screen: nothing to draw
+        {{0.5f, 0.5f, -0.2f, 0.2f}, {480, 270, 0, 108}, 1, 108},        // a negative size is empty
+    };
+    Camera* cam = MakeCamera("cam", {0, 0, 0});
+    for (const Case& c : cases) {
+        cam->rect = c.rect;
+        EXPECT_EQ(cam->pixelRect(), c.pixels) << c.rect.x << "," << c.rect.y << "," << c.rect.width << "," << c.rect.height;
+        EXPECT_EQ(cam->pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(cam->pixelHeight(), c.pixelHeight);
+        EXPECT_TRUE(std::isfinite(cam->aspect()));
+    }
+    cam->rect = {0.5f, 0, 0.5f, 1};
+    EXPECT_EQ(cam->PixelRectFor(100, 50), (engine::Rect{50, 0, 50, 50}));
+}
+
 TEST_F(CameraTest, MainIsTheFirstLiveCameraNamedMainCamera) {
     EXPECT_EQ(Camera::Main(), nullptr);
     Camera* other = MakeCamera("Other", {0, 0, 0});

@@ -391,6 +391,48 @@ TEST_P(GlRendererTest, TransparentMeshesBlendOverOpaqueOnes) {
     EXPECT_GT(c.b, 20);  // the blue cube behind shows through
 }
 
+// The main camera draws into the left half over a backdrop camera that clears the whole screen blue:
+// the right half must stay the backdrop's, and a cube must keep its square shape in the half's aspect.
+TEST_P(GlRendererTest, ACameraDrawsOnlyIntoItsRectWithTheRectsAspect) {
+    Object* backdrop = engine::CreateObject("Backdrop");
+    auto* back = backdrop->AddComponent<engine::Camera>();
+    back->depth = -1;
+    back->cullingMask = 0;
+    back->clearFlags = engine::CameraClearFlags::SolidColor;
+    back->backgroundColor = {0, 0, 1, 1};
+    camera_->rect = {0, 0, 0.5f, 1};
+    camera_->backgroundColor = {0, 1, 0, 1};
+    AddCube({0, 0, 0}, {1, 1, 1, 1})->material()->lit = false;
+    const auto isWhite = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera_->orthographic = orthographic;
+        camera_->orthographicSize = 2.0f;
+        Render(nullptr, orthographic ? "_orthographic" : "_perspective");
+        const glm::vec3 centre = camera_->WorldToScreenPoint({0, 0, 0});
+        EXPECT_NEAR(centre.x, kWidth / 4.0f, 0.5f);
+        EXPECT_TRUE(isWhite(PixelAt(kWidth / 4, kHeight / 2)));
+        const Rgb backdropColor{0, 0, 255}, clearColor{0, 255, 0};
+        int foreign = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = kWidth / 2; x < kWidth; ++x) {
+                const Rgb c = PixelAt(x, y);
+                foreign += c.r != backdropColor.r || c.g != backdropColor.g || c.b != backdropColor.b;
+            }
+        EXPECT_EQ(foreign, 0) << "pixels of the right half drawn by the left half's camera";
+        const Rgb corner = PixelAt(2, 2);
+        EXPECT_EQ(corner.g, clearColor.g);
+        EXPECT_EQ(corner.b, 0);
+        int across = 0, down = 0;
+        for (int x = 0; x < kWidth; ++x) across += isWhite(PixelAt(x, kHeight / 2));
+        for (int y = 0; y < kHeight; ++y) down += isWhite(PixelAt(kWidth / 4, y));
+        EXPECT_NEAR(across, down, 2) << "the cube's face is square on the screen";
+        if (orthographic) {
+            EXPECT_NEAR(down, kHeight / (2 * camera_->orthographicSize), 1.5f) << "one unit of four in view";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GlRendererTest, ::testing::Values(Profile::Es30, Profile::Desktop33),
                          [](const ::testing::TestParamInfo<Profile>& info) {
                              return info.param == Profile::Es30 ? std::string("Es30") : std::string("Desktop33");
