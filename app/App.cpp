@@ -168,7 +168,8 @@ int Run(const Options& options, const Game& game) {
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
         // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
         if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
-            engine::SceneManager::LoadScene(options.start);
+            if (game.openStart) game.openStart(options.start);
+            else engine::SceneManager::LoadScene(options.start);
             startPending = false;
         }
     }

@@ -16,6 +16,9 @@ struct Game {
     std::function<void(JsonLine&)>      addSummary;
     // Keys whose larger value is progress, kept when a damaged store holds two values of one.
     std::function<bool(const std::string&)> keepsLarger;
+    // Opens --start's scene; unset: loads it by name. A game routes its menus through their own
+    // entry points (the device's main menu, say).
+    std::function<void(const std::string&)> openStart;
 };
 
 // Runs the game as the options say; returns the process exit code.

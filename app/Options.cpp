@@ -88,10 +88,17 @@ std::string Usage() {
            "  --seconds S         stop after S seconds of game time, S * 60 frames (0 to 10000000)\n"
            "  --seed N            seed the random generator (repeatable runs)\n"
            "  --start SCENE       boot, then go straight to SCENE\n"
-           "  --keys LIST         scripted input: comma-separated FRAME:KEY presses and FROM-TO:KEY holds\n"
+           "  --keys LIST         scripted input: comma-separated FRAME:KEY presses and FROM-TO:KEY holds;\n"
+           "                      KEY: a key (Return, Escape, Space, UpArrow, A..Z, F1..F12, Mouse0,\n"
+           "                      JoystickButton0..19), a pad button (PadA, PadB, PadX, PadY, PadBack,\n"
+           "                      PadStart, PadDPadUp, PadDPadDown, PadDPadLeft, PadDPadRight), a stick\n"
+           "                      or trigger push (LeftStickUp, LeftStickDown, LeftStickLeft,\n"
+           "                      LeftStickRight, the same for RightStick, LeftTrigger, RightTrigger;\n"
+           "                      NAME=V pushes by V in (0, 1]), or Pads=N (N pads connected then)\n"
            "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
            "  --autopilot         let the built-in pilot play\n"
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
+           "  --game-mode MODE    arcade or campaign: stored as the game mode (campaign needs the switch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
            "                      (--start uidemo: the retained-UI sample)\n"
            "  --enable-campaign   development: switch the campaign on for this run (the four-way\n"
@@ -114,6 +121,17 @@ std::string Usage() {
            "                           (plain http is accepted for loopback addresses only)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
+}
+
+bool CheckCampaignSwitch(const Options& options, std::string& error) {
+#ifdef SKARVERS_ENABLE_CAMPAIGN
+    const bool builtOn = true;
+#else
+    const bool builtOn = false;
+#endif
+    if (options.gameMode != "campaign" || options.enableCampaign || builtOn) return true;
+    error = "--game-mode campaign needs the campaign switch (--enable-campaign)";
+    return false;
 }
 
 std::string VersionNumber() { return "0.1.0"; }
@@ -143,6 +161,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             const std::string v = value;
             if (v != "basic" && v != "third") return bad("basic or third");
             o.view = v;
+            ++i;
+        }
+        else if (arg == "--game-mode") {
+            if (!value) return needs("arcade or campaign");
+            const std::string v = value;
+            if (v != "arcade" && v != "campaign") return bad("arcade or campaign");
+            o.gameMode = v;
             ++i;
         }
         else if (arg == "--help" || arg == "-h") o.help = true;

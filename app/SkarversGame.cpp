@@ -9,12 +9,15 @@
 #include "settings/ModeBoard.h"
 #include "presentation/Models.h"
 #include "campaign/RegisterCampaign.h"
+#include "campaign/SkarversGameController.h"
 #include "game/GameEvents.h"
 #include "menus/RegisterGame.h"
 #include "online/RegisterOnline.h"
 #include "game/STATE.h"
 #include "input/RegisterInput.h"
 #include "menus/RegisterMenus.h"
+#include "menus/mainmenu.h"
+#include "menus/mainmenu_tv.h"
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
@@ -51,6 +54,17 @@ void ApplyServiceSettings(const Options& options) {
 // The all-time counters, the salvage and the score tables only grow in play.
 bool KeepsLarger(const std::string& key) {
     return key.rfind(CounterSet::s_prefix_alltime, 0) == 0 || key == Salvage::s_Salvage || ModeBoard::IsTableSlotKey(key);
+}
+
+// The campaign's figures, when a campaign ran in this process.
+std::string CampaignJson() {
+    JsonLine json;
+    json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
+        .Add("warps", static_cast<long>(SkarversGameController::warps))
+        .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
+        .Add("fuel", static_cast<double>(STATE::Fuel))
+        .AddRaw("sector", "[" + std::to_string(STATE::playerGalaxyX) + "," + std::to_string(STATE::playerGalaxyY) + "]");
+    return json.str();
 }
 
 std::string CountersJson(const CounterSet& cs) {
@@ -93,12 +107,20 @@ Game SkarversGame() {
         RegisterScoreScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
+        if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
+        if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         if (options.autopilot) {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
     };
     game.keepsLarger = KeepsLarger;
+    // The main menu is the device's: on a television the television menu, with its camera scene.
+    game.openStart = [](const std::string& scene) {
+        if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();
+        else if (scene == mainmenu_tv::s_SceneName) mainmenu_tv::ActivateForMainmenu();
+        else engine::SceneManager::LoadScene(scene);
+    };
     game.addSummary = [](JsonLine& line) {
         line.Add("score", static_cast<long>(STATE::score))
             .Add("wave", static_cast<long>(STATE::wave))
@@ -108,6 +130,7 @@ Game SkarversGame() {
             .AddRaw("all_time", CountersJson(STATE::cs_alltime()))
             .Add("sounds_played", static_cast<long>(AUDIO::PlayedSounds().size()))
             .Add("sounds_missing", std::vector<std::string>(AUDIO::MissingSounds().begin(), AUDIO::MissingSounds().end()));
+        if (SkarversGameController::campaignsStarted > 0) line.AddRaw("campaign", CampaignJson());
     };
     return game;
 }

@@ -91,8 +91,14 @@ const std::vector<std::string>& AUDIO::GameOverLines() {
 void AUDIO::VocoderNewWave() { Vocoder(PickOne(NewWaveLines())); }
 void AUDIO::VocoderGameOver() { Vocoder(PickOne(GameOverLines())); }
 
-void AUDIO::PlaySmallBoom() { Play(OneOfThree("fx_akai_boom", 5)); }
-void AUDIO::PlayShortShot() { Play(OneOfThree("shortshot", 1)); }
+engine::Object* AUDIO::PlaySmallBoom() { return Play(OneOfThree("fx_akai_boom", 5)); }
+engine::Object* AUDIO::PlayShortShot() { return Play(OneOfThree("shortshot", 1)); }
+
+void AUDIO::PlaceAt(engine::Object* sourceObject, const glm::vec3& where) {
+    if (!sourceObject) return;
+    sourceObject->transform().SetPosition(where);
+    for (engine::AudioSource* source : sourceObject->GetComponents<engine::AudioSource>()) source->panFromPosition = true;
+}
 void AUDIO::PlayAccept() { Play("chirp1_minus15db", false, 0.4f); }
 void AUDIO::PlayPhaze() { Play("fleet_ship_gun"); }
 void AUDIO::PlayYouDie() { Play("boom_digital"); }

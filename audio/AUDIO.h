@@ -2,6 +2,8 @@
 
 #include "audio/onesound.h"
 
+#include <glm/glm.hpp>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -33,13 +35,18 @@ public:
     static void VocoderNewWave();
     static void VocoderGameOver();
 
-    static void PlaySmallBoom();
-    static void PlayShortShot();
+    // Return the source's object, so that a world sound can be placed (PlaceAt).
+    static engine::Object* PlaySmallBoom();
+    static engine::Object* PlayShortShot();
     static void PlayAccept();
     static void PlayPhaze();
     static void PlayYouDie();
     static void PlayPlayerSpawnBegin();
     static void PlayInvalid() {}
+
+    // Puts a sound's source object at `where` in the world and pans it from there each frame, by the
+    // place on screen (the view's layer tells the mixer how); a null object is ignored.
+    static void PlaceAt(engine::Object* sourceObject, const glm::vec3& where);
 
     static void Purge();  // stops and removes every cached source and forgets the cache
 

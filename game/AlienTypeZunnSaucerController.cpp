@@ -36,6 +36,7 @@ void AlienTypeZunnSaucerController::Start() {
     const char* tune = mySizeClass == AlienFactory::SMALL ? kSmallTune : kLargeTune;
     if (engine::Object* loop = AUDIO::Play(tune, true, kTuneStartVolume, 1.0f)) {
         loop->SetParent(GetObject(), false);
+        AUDIO::PlaceAt(loop, transform().position());
         goMusicLoop = loop;
     }
 }
@@ -86,7 +87,7 @@ void AlienTypeZunnSaucerController::DropBomb() {
     if (InteractionManager::bombs) InteractionManager::bombs->push_back(bomb);
 
     gunheat = kGunInterval;
-    AUDIO::Play(kBombSound, false, 1.0f, 1.0f);
+    AUDIO::PlaceAt(AUDIO::Play(kBombSound, false, 1.0f, 1.0f), transform().position());
 }
 
 void AlienTypeZunnSaucerController::YouWereShot() {

@@ -58,7 +58,7 @@ void MakeChunk(const glm::vec3& position, const glm::vec3& velocity, float scatt
 }  // namespace
 
 engine::Object* ExplosionFactory::CreateFromTemplate(const std::string& templateToUse, const glm::vec3& pos) {
-    AUDIO::PlaySmallBoom();
+    AUDIO::PlaceAt(AUDIO::PlaySmallBoom(), pos);
     auto prefab = engine::Resources::Load<engine::Prefab>(templateToUse);
     engine::Object* explosion = prefab ? prefab->Instantiate() : nullptr;
     if (!explosion) return nullptr;

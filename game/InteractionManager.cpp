@@ -151,7 +151,7 @@ void CollectAndPullGoods(PlayerController1& ship, float c) {
         }
     }
     for (engine::Object* good : Collected()) {
-        AUDIO::Play(kPickupSound, false, 1.0f);
+        AUDIO::PlaceAt(AUDIO::Play(kPickupSound, false, 1.0f), good->transform().position());
         STATE::cs_thisgame().powerups_collected += 1;
         engine::Deliver(good, &IYouWereCollected::YouWereCollected);
     }

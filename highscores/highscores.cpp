@@ -1,5 +1,6 @@
 #include "highscores/highscores.h"
 
+#include "audio/Music.h"
 #include "audio/AUDIO.h"
 #include "presentation/AttractMode.h"
 #include "game/STATE.h"
@@ -140,6 +141,7 @@ void highscores::BuildScene() {
 }
 
 void highscores::Start() {
+    Music::Play(Music::MenuTrack);
     GetObject()->AddComponent<Escape>();
     GetObject()->AddComponent<AttractMode>();
 }

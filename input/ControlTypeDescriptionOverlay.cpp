@@ -12,9 +12,14 @@ std::string ControlTypeDescriptionOverlay::Describe(MovementControlType mct) {
     return text;
 }
 
+namespace {
+constexpr float kAboveControls = 0.44f;  // of the shorter screen axis, from the bottom
+}  // namespace
+
 void ControlTypeDescriptionOverlay::GuiDescribeControls(MovementControlType mct) {
     const float sw = MR::ScreenWidth();
     const float sh = MR::ScreenHeight();
-    const engine::Rect where{0.05f * sw, sh - 0.36f * MR::MINAXIS(), 0.9f * sw, 0.06f * sh};
+    // Above the tallest of the schemes' controls in the lower left (the analog ring), not across it.
+    const engine::Rect where{0.05f * sw, sh - kAboveControls * MR::MINAXIS(), 0.9f * sw, 0.06f * sh};
     engine::Gui::Label(where, Describe(mct), &OurStyles::LABELLJ(FontSize));
 }

@@ -46,6 +46,37 @@ bool MyInput::AcceptButtonDown() const {
     return engine::Input::GetKeyDown(engine::KeyCode::Return) || (Button1() && !PrevButton1 && configure::Instance().TV);
 }
 
+bool MyInput::PadUnplugged() const { return engine::Input::padCount() < prevPadCount_; }
+
+bool MyInput::Pushed(Direction direction, float x, float y) {
+    switch (direction) {
+    case Up: return y > Threshold;
+    case Down: return y < -Threshold;
+    case Left: return x < -Threshold;
+    case Right: return x > Threshold;
+    case DirectionCount: break;
+    }
+    return false;
+}
+
+// A step is due when the held time passes RepeatDelay + k * RepeatInterval during this frame.
+bool MyInput::Repeats(Direction direction) const {
+    if (!Pushed(direction, AxisX1(), AxisY1()) || !Pushed(direction, PrevX1, PrevY1)) return false;
+    const float before = heldFor_[direction];
+    const float now    = before + engine::Time::UnscaledDeltaTime();
+    if (now < RepeatDelay) return false;
+    if (before < RepeatDelay) return true;
+    return std::floor((now - RepeatDelay) / RepeatInterval) > std::floor((before - RepeatDelay) / RepeatInterval);
+}
+
+void MyInput::AgeRepeats(const Remembered& now) {
+    for (int d = 0; d < DirectionCount; ++d) {
+        const auto direction = static_cast<Direction>(d);
+        const bool held      = Pushed(direction, now.x1, now.y1) && Pushed(direction, PrevX1, PrevY1);
+        heldFor_[d]          = held ? heldFor_[d] + engine::Time::UnscaledDeltaTime() : 0.0f;
+    }
+}
+
 MyInput::Remembered MyInput::Sample() const {
     return {Button1(), Button2(), Button3(), Button4(), ButtonEscape(), AxisX1(), AxisY1()};
 }
@@ -63,10 +94,16 @@ void MyInput::Remember(const Remembered& values) {
 void MyInput::OnCreate() {
     createdFrame_ = engine::Time::FrameCount();
     atCreation_   = Sample();
+    prevPadCount_ = engine::Input::padCount();
 }
 
 void MyInput::Start() {
     if (engine::Time::FrameCount() > createdFrame_) Remember(atCreation_);
 }
 
-void MyInput::LateUpdate() { Remember(Sample()); }
+void MyInput::LateUpdate() {
+    const Remembered now = Sample();
+    AgeRepeats(now);
+    Remember(now);
+    prevPadCount_ = engine::Input::padCount();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 
 // One reader of the engine's named input axes for menus and play: raw levels, thresholded buttons
 // (game-pad buttons count on television devices only) and one-frame edges. After the frame's movement
@@ -25,6 +26,10 @@ public:
 
     static constexpr float Threshold        = 0.5f;
     static constexpr float TriggerThreshold = 0.1f;
+    // Seconds a direction is held before it repeats, then between repeats: as the retained UI's
+    // navigation, so every menu's cursor walks alike.
+    static constexpr float RepeatDelay      = engine::ui::EventSystem::repeatDelay;
+    static constexpr float RepeatInterval   = engine::ui::EventSystem::repeatInterval;
 
     bool  PrevButton1      = false;
     bool  PrevButton2      = false;
@@ -63,6 +68,17 @@ public:
     bool AxisY1GoUp() const { return AxisY1() > Threshold && PrevY1 <= Threshold; }
     bool AxisY1GoDown() const { return AxisY1() < -Threshold && PrevY1 >= -Threshold; }
 
+    // Cursor steps for menus: the direction's edge above, then, while it stays held, one more step
+    // after RepeatDelay and one every RepeatInterval after that. Real time, so they repeat while
+    // the game clock is stopped (the pause overlay) too.
+    bool CursorUp() const { return AxisY1GoUp() || Repeats(Up); }
+    bool CursorDown() const { return AxisY1GoDown() || Repeats(Down); }
+    bool CursorLeft() const { return AxisX1GoLeft() || Repeats(Left); }
+    bool CursorRight() const { return AxisX1GoRight() || Repeats(Right); }
+
+    // Fewer game pads are connected than in the previous frame.
+    bool PadUnplugged() const;
+
     static void ResetForTests();
 
     void OnCreate() override;
@@ -70,6 +86,7 @@ public:
     void LateUpdate() override;
 
 private:
+    enum Direction { Up, Down, Left, Right, DirectionCount };
     struct Remembered {
         bool  button1 = false, button2 = false, button3 = false, button4 = false, escape = false;
         float x1 = 0.0f, y1 = 0.0f;
@@ -78,6 +95,12 @@ private:
     static bool Beyond(const char* axis, float threshold);
     Remembered Sample() const;
     void       Remember(const Remembered& values);
+    static bool Pushed(Direction direction, float x, float y);
+    bool       Repeats(Direction direction) const;
+    void       AgeRepeats(const Remembered& now);
+
+    float heldFor_[DirectionCount] = {};  // seconds since the direction went down, as of the previous frame
+    int   prevPadCount_            = 0;
 
     // A reader made during a frame misses that frame's after-movement step; what it saw then stands in.
     long       createdFrame_ = 0;

@@ -9,6 +9,7 @@
 #include "input/uibuttonsUpperAreaSensor.h"
 #include "presentation/LAZY.h"
 #include "presentation/MR.h"
+#include "presentation/MyGUIDepths.h"
 #include "presentation/OurStyles.h"
 #include "presentation/UIEffects.h"
 #include "settings/SETTINGS.h"
@@ -131,6 +132,8 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
+    // A pad pulled out mid-game leaves the player without controls, as a lost focus does.
+    if (MyInput::Instance().PadUnplugged()) PauseLostFocus();
     DetectOnsetOfPause();
     if (STATE::IsRunning()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::Q)) {
@@ -148,6 +151,7 @@ void PauseMenu::Update() {
 void PauseMenu::OnGui() {
     const configure& device = configure::Instance();
     if (STATE::IsRunning() || device.TV) return;
+    GuiDimPlayField();
     const bool keyboard = device.hasKB();
     GuiResume(BR(keyboard ? 2 : 0));
     const int togglesRow = keyboard ? 4 : 2;
@@ -156,6 +160,15 @@ void PauseMenu::OnGui() {
     GuiSound(SR(togglesRow, 2, 3));
     GuiQuit(BR(keyboard ? 6 : 4));
     if (device.hasTouch()) GuiControls(BR(keyboard ? 8 : 6));
+}
+
+void PauseMenu::GuiDimPlayField() {
+    const int depth = engine::Gui::depth();
+    engine::Gui::SetDepth(MyGUIDepths::Backdrop);
+    engine::Gui::SetColor(PlayFieldShade);
+    engine::Gui::DrawTexture({0.0f, 0.0f, MR::ScreenWidth(), MR::ScreenHeight()}, LAZY::t2d_white32x32());
+    engine::Gui::SetColor(glm::vec4(1.0f));
+    engine::Gui::SetDepth(depth);
 }
 
 void PauseMenu::GuiResume(const engine::Rect& r) {

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,7 @@ public:
     static constexpr int   ConfirmFontSize  = 14;
     static constexpr int   ToggleFontSize   = 10;
     static constexpr int   ControlsFontSize = 24;
+    static constexpr glm::vec4 PlayFieldShade{0.0f, 0.0f, 0.0f, 0.5f};
 
     bool quitting    = false;  // quit was pressed once and waits for confirmation
     bool PrevRunning = false;  // the clock ran in the previous frame
@@ -61,6 +64,7 @@ private:
     struct FireToggle;
     static const FireToggle* Toggles();  // autofire, then repeat fire
 
+    void GuiDimPlayField();  // a shade over the stopped play, behind the menu
     void GuiResume(const engine::Rect& r);
     void GuiFireToggle(const FireToggle& toggle, const engine::Rect& r);
     void GuiSound(const engine::Rect& r);

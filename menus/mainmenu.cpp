@@ -1,6 +1,7 @@
 #include "menus/mainmenu.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "presentation/AttractMode.h"
 #include "game/STATE.h"
 #include "game/Salvage.h"
@@ -48,8 +49,12 @@ using engine::Rect;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGrey{0.5f, 0.5f, 0.5f, 1.0f};
-constexpr glm::vec4 kHoldBar{0.3f, 0.7f, 0.7f, 0.7f};
-constexpr glm::vec4 kHoldBarFull{0.0f, 1.0f, 1.0f, 0.7f};
+// A link whose address is unset is drawn this dim and takes no press: a button that leads nowhere
+// should not look like one.
+constexpr glm::vec4 kUnsetLink{0.35f, 0.35f, 0.35f, 0.45f};
+// Drawn over the button's opaque face, so see-through enough to leave its words readable.
+constexpr glm::vec4 kHoldBar{0.3f, 0.8f, 0.8f, 0.45f};
+constexpr glm::vec4 kHoldBarFull{0.0f, 1.0f, 1.0f, 0.55f};
 constexpr glm::vec4 kHoldHint{0.9f, 0.9f, 0.4f, 1.0f};
 constexpr glm::vec4 kSummary{0.9f, 0.9f, 0.9f, 1.0f};
 
@@ -58,6 +63,7 @@ constexpr int   kPlaySize        = 28;
 constexpr int   kModeSize        = 12;
 constexpr int   kHoldHintSize    = 8;
 constexpr int   kOtherGamesSize  = 12;
+constexpr float kOtherGamesArc   = 0.14f;  // of the logo's width
 constexpr int   kSummarySize     = 16;
 constexpr int   kStoreNoticeSize = 10;
 constexpr float kPlayTextShare   = 0.6f;   // of the play button, left of the mode description
@@ -77,6 +83,17 @@ std::shared_ptr<engine::Texture> LoadOnce(std::shared_ptr<engine::Texture>& slot
 
 void OpenIfSet(const std::string& url) {
     if (!url.empty()) engine::Platform::Get().OpenURL(url);
+}
+
+// An icon button to `url`, or the icon dimmed and inert while the address is unset.
+void LinkButton(const engine::Rect& r, const std::shared_ptr<engine::Texture>& icon, const std::string& url) {
+    if (url.empty()) {
+        Gui::SetColor(kUnsetLink);
+        Gui::DrawTexture(r, icon);
+        Gui::SetColor(kWhite);
+    } else if (Gui::Button(r, icon, &EmptyStyle())) {
+        OpenIfSet(url);
+    }
 }
 
 engine::Routine LaunchOurWebsiteRoutine() {
@@ -122,7 +139,7 @@ void mainmenu::DoStatistics() {
     SceneHelper::LoadScene(s_Statistics);
 }
 
-void mainmenu::LaunchOurWebsite() { StartRoutine(LaunchOurWebsiteRoutine()); }
+void mainmenu::LaunchOurWebsite(engine::Component& host) { host.StartRoutine(LaunchOurWebsiteRoutine()); }
 
 // ---- the primary pointer ----
 
@@ -165,6 +182,7 @@ void mainmenu::Start() {
     motd = GetObject()->AddComponent<MOTDStrings>();
     engine::Time::SetTimeScale(1.0f);
     AUDIO::Purge();
+    Music::Play(Music::MenuTrack);
     GetObject()->AddComponent<AttractMode>();
 }
 
@@ -233,11 +251,15 @@ void mainmenu::GuiOtherGames() {
     const float width = 0.35f * MR::W();
     const float height = logo && logo->width > 0 ? width * static_cast<float>(logo->height) / static_cast<float>(logo->width) : 0.0f;
     const Rect r{0.0f, MR::Y(), width, height};
+    const bool set = !ButtonOpenURL::GetPlatformURL().empty();
+    Gui::SetColor(set ? kWhite : kUnsetLink);
     Gui::DrawTexture(r, logo);
-    Gui::SetColor(kGrey);
-    Gui::Label(r, "CHECK OUT MY\nOTHER GAMES!", &OurStyles::BUTTONFINE(kOtherGamesSize));
+    Gui::SetColor(set ? kGrey : kUnsetLink * kGrey);
+    // Clear of the logo's arc on the left.
+    const Rect words{r.x + kOtherGamesArc * r.width, r.y, (1.0f - kOtherGamesArc) * r.width, r.height};
+    Gui::Label(words, "CHECK OUT MY\nOTHER GAMES!", &OurStyles::BUTTONFINE(kOtherGamesSize));
     Gui::SetColor(kWhite);
-    if (Gui::Button(r, "", &EmptyStyle())) LaunchOurWebsite();
+    if (set && Gui::Button(r, "", &EmptyStyle())) LaunchOurWebsite();
 }
 
 void mainmenu::GuiMenuButtons() {
@@ -252,17 +274,22 @@ void mainmenu::GuiMenuButtons() {
 void mainmenu::GuiShowSocialLinks(const Rect& r) {
     const Rect left{r.x, r.y, r.height, r.height};
     const Rect right{r.xMax() - r.height, r.y, r.height, r.height};
-    if (Gui::Button(left, LoadOnce(_t2d_facebook, s_Facebook), &EmptyStyle())) OpenIfSet(s_FacebookURL);
-    if (Gui::Button(right, LoadOnce(_t2d_twitter, s_Twitter), &EmptyStyle())) OpenIfSet(s_TwitterURL);
+    LinkButton(left, LoadOnce(_t2d_facebook, s_Facebook), s_FacebookURL);
+    LinkButton(right, LoadOnce(_t2d_twitter, s_Twitter), s_TwitterURL);
 }
 
-void mainmenu::GuiArcadeMode() const {
+Rect mainmenu::ArcadeSummaryRect() {
     const float height = kSummaryOfAxis * MR::MINAXIS();
     const float width = height * (MR::LS() ? 2.0f : 3.0f);
-    const Rect r{0.98f * MR::ScreenWidth() - width, 0.02f * MR::ScreenHeight(), width, height};
+    return {0.98f * MR::ScreenWidth() - width, 0.02f * MR::ScreenHeight(), width, height};
+}
+
+void mainmenu::GuiArcadeMode() const { GuiArcadeSummary(ArcadeSummaryRect(), sceneTime_); }
+
+void mainmenu::GuiArcadeSummary(const Rect& r, float sceneTime) {
     Gui::SetColor(kSummary);
     int phase = 0;
-    if (ProductConfiguration::EnableSalvage) phase = static_cast<int>(std::floor(sceneTime_ / kSalvagePhaseSeconds)) % 2;
+    if (ProductConfiguration::EnableSalvage) phase = static_cast<int>(std::floor(sceneTime / kSalvagePhaseSeconds)) % 2;
     const std::string text = phase == 1 ? "Usable Salvage:\n" + Salvage::RockDustFormattedForDisplay() + " tons \n"
                                         : ArcadeSummaryText();
     Gui::Label(r, text, &OurStyles::LABELURX(kSummarySize));
@@ -284,6 +311,7 @@ void mainmenu::GuiProcessPlayButtonSingle(const Rect& r) {
         if (heldFor >= PlayButtonHeldRequired) DoGameOptions();
         else ProceedToPlay();
     }
+    GuiPlayButtonFace(r);
     if (PlayButtonHeldTimer > 0.0f) {
         const bool full = PlayButtonHeldTimer > PlayButtonHeldRequired;
         const float fill = std::min(PlayButtonHeldTimer, PlayButtonHeldRequired) / PlayButtonHeldRequired;
@@ -291,7 +319,6 @@ void mainmenu::GuiProcessPlayButtonSingle(const Rect& r) {
         Gui::DrawTexture({r.x, r.y + r.height / 3.0f, fill * r.width, r.height / 3.0f}, LAZY::t2d_white32x32());
         Gui::SetColor(kWhite);
     }
-    GuiPlayButtonFace(r);
 }
 
 void mainmenu::GuiPlayButtonFace(const Rect& r) {

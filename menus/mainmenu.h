@@ -69,7 +69,14 @@ public:
 
     // In a GUI pass: a tap plays, a hold of PlayButtonHeldRequired or longer opens mode selection.
     static void GuiProcessPlayButtonSingle(const engine::Rect& r);
-    void LaunchOurWebsite();
+    void LaunchOurWebsite() { LaunchOurWebsite(*this); }
+    // The other-games routine (clear messages, wait, open the platform's page, count the visit), run
+    // by `host`: it ends with host's scene.
+    static void LaunchOurWebsite(engine::Component& host);
+    // The arcade corner's best and last scores in r; a press on it cycles the mode. sceneTime picks
+    // the salvage phase where salvage is on.
+    static void GuiArcadeSummary(const engine::Rect& r, float sceneTime);
+    static engine::Rect ArcadeSummaryRect();  // the corner: top right, 2 % in from the edges
 
     // The primary pointer (the left mouse button, else the first touch), in GUI pixels while it presses.
     static std::optional<glm::vec2> PrimaryPointer();

@@ -1,6 +1,7 @@
 #include "menus/options.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "presentation/AttractMode.h"
 #include "settings/configure.h"
 #include "input/controls.h"
@@ -20,6 +21,8 @@ namespace {
 
 enum Row { TitleRow = 0, AudioRow = 1, ControlsRow = 2, CreditsRow = 3, StoreRow = 4, GameModesRow = -2, PlayRow = -1 };
 
+constexpr float kLevelGap = 0.25f;  // between the two level buttons, in row heights
+
 }  // namespace
 
 void options::Start() {
@@ -35,6 +38,12 @@ bool options::ShowsControls() {
 void options::DoAudio() {
     SETTINGS::CycleSFXLevel();
     AUDIO::PlayAccept();  // heard at the new level
+}
+
+void options::DoMusic() {
+    SETTINGS::CycleMusicLevel();
+    Music::Play(Music::MenuTrack);  // back from OFF: the theme starts again
+    AUDIO::PlayAccept();
 }
 
 void options::DoControls() {
@@ -62,8 +71,13 @@ void options::DoGameModes() {
 void options::OnGui() {
     using engine::Gui;
     Gui::Label(MR::mr8(TitleRow), "OPTIONS", &OurStyles::LABELCJ(TitleFontSize));
-    if (Gui::Button(MR::mr8(AudioRow), s_AudioPrefix + SETTINGS::SFXLevel(), &OurStyles::Button4x1(ButtonFontSize)))
-        DoAudio();
+    // The sound and music levels share the row, each on its own half.
+    const engine::Rect audio = MR::mr8(AudioRow);
+    const float half = (audio.width - audio.height * kLevelGap) * 0.5f;
+    const engine::Rect sound{audio.x, audio.y, half, audio.height};
+    const engine::Rect music{audio.xMax() - half, audio.y, half, audio.height};
+    if (Gui::Button(sound, s_AudioPrefix + SETTINGS::SFXLevel(), &OurStyles::Button4x1(LevelFontSize))) DoAudio();
+    if (Gui::Button(music, s_MusicPrefix + SETTINGS::MusicLevel(), &OurStyles::Button4x1(LevelFontSize))) DoMusic();
     if (ShowsControls() && Gui::Button(MR::mr8(ControlsRow), "CONTROLS", &OurStyles::Button4x1(ButtonFontSize)))
         DoControls();
     if (Gui::Button(MR::mr8(CreditsRow), "CREDITS", &OurStyles::Button4x1_LRG())) DoCredits();

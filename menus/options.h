@@ -10,14 +10,17 @@ class options : public engine::Component {
 public:
     static constexpr const char* s_SceneName = SceneNames::Options;
     static constexpr const char* s_AudioPrefix = "AUDIO:";
+    static constexpr const char* s_MusicPrefix = "MUSIC:";
     static constexpr int         TitleFontSize  = 24;
     static constexpr int         ButtonFontSize = 24;
+    static constexpr int         LevelFontSize  = 15;  // the two level buttons share a row
 
     void Start() override;
     void OnGui() override;
 
     // The button actions, also what the keys and tests use.
     static void DoAudio();
+    static void DoMusic();
     static void DoControls();
     static void DoCredits();
     static void DoStore();

@@ -1,5 +1,8 @@
 #include "menus/playing_micro.h"
 
+#include "audio/Music.h"
+
+#include "presentation/AimGuide.h"
 #include "presentation/BackgroundOriginal.h"
 
 #include "game/InteractionManager.h"
@@ -17,6 +20,7 @@
 #include "presentation/CameraColorController.h"
 #include "presentation/CameraControllerThirdPerson.h"
 #include "presentation/CameraMovementController.h"
+#include "presentation/HUDForSkarvers2.h"
 #include "presentation/HUDForZunn.h"
 #include "settings/SETTINGS.h"
 
@@ -43,9 +47,11 @@ void playing_micro::Start() {
     if (!SETTINGS::IsThirdPersonCameraMode()) GetObject()->AddComponent<BackgroundOriginal>();
     BuildInputs();
     if (SETTINGS::IsZunnGameModeArcade()) GetObject()->AddComponent<HUDForZunn>();
+    else if (SETTINGS::IsZunnGameModeSkarvers()) HUDForSkarvers2::Load();
     AttachCameras();
     PlayerController1::InitGame();
     if (SETTINGS::IsThirdPersonCameraMode()) BuildThirdPersonView();
+    Music::PlayNextGameTrack();
 }
 
 void playing_micro::BuildInputs() {
@@ -70,6 +76,7 @@ void playing_micro::AttachCameras() {
 
 void playing_micro::BuildThirdPersonView() {
     CameraControllerThirdPerson::Create();
+    AimGuide::Create();
     if (engine::Object* light = engine::Find(LightName))
         light->transform().SetRotation(engine::Transform::Euler({kLightStraightDown, 0.0f, 0.0f}));
     if (const auto prefab = engine::Resources::Load<engine::Prefab>(StarfieldTemplate))

@@ -6,6 +6,7 @@
 #include "game/STATE.h"
 #include "input/Escape.h"
 #include "menus/mainmenu.h"
+#include "presentation/BackgroundOriginal.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 
@@ -74,7 +75,10 @@ void statistics::DisplayStatistic(const std::string& title, const std::string& c
     ++lineno;
 }
 
-void statistics::Start() { GetObject()->AddComponent<Escape>(); }
+void statistics::Start() {
+    GetObject()->AddComponent<Escape>();
+    GetObject()->AddComponent<BackgroundOriginal>();  // the star field the other screens have
+}
 
 void statistics::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::S) || engine::Input::GetKeyDown(engine::KeyCode::A))

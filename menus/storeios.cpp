@@ -2,9 +2,11 @@
 
 #include "audio/AUDIO.h"
 #include "menus/mainmenu.h"
+#include "presentation/BackgroundOriginal.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 
+#include "engine/core/Object.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
@@ -22,6 +24,8 @@ void storeios::LeaveThisScene() {
     if (returnToOptions) mainmenu::ActivateOptions();
     else mainmenu::ActivateMainMenu();
 }
+
+void storeios::Start() { GetObject()->AddComponent<BackgroundOriginal>(); }
 
 void storeios::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) LeaveThisScene();

@@ -17,6 +17,7 @@ public:
 
     static void LeaveThisScene();
 
+    void Start() override;  // the menus' star field behind the notice
     void Update() override;
     void OnGui() override;
 

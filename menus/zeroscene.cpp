@@ -25,5 +25,8 @@ void zeroscene::Start() {
     AppEventHelper::ApplicationLaunched();
     HighScoreSocial::AuthenticateOnly();
     STATE::LoadLastAttainedScore();
-    SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
+    // A television box opens on its menu, which a pad drives at once; the story comes from there
+    // when the menu is left alone.
+    if (configure::Instance().TV) mainmenu::ActivateMainMenu();
+    else SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
 }

@@ -66,8 +66,23 @@ std::vector<std::string>& MOTDStrings::motd() {
     return *List();
 }
 
+std::string MOTDStrings::DeviceKind() {
+    const configure& device = configure::Instance();
+    return device.TV ? s_DeviceTv : device.PC ? s_DevicePc : s_DeviceTouch;
+}
+
+bool MOTDStrings::KeepForDevice(std::string& line, const std::string& device) {
+    if (line.empty() || line.front() != '[') return true;
+    const size_t close = line.find(']');
+    if (close == std::string::npos) return true;  // not a mark: a message that starts with a bracket
+    const std::string kinds = "," + line.substr(1, close - 1) + ",";
+    line.erase(0, close + 1);
+    return kinds.find("," + device + ",") != std::string::npos;
+}
+
 void MOTDStrings::Parse(const std::string& text, std::vector<std::string>& into) {
-    size_t begin = 0;
+    const std::string device = DeviceKind();
+    size_t            begin  = 0;
     while (begin < text.size() && into.size() < MaxMessages) {
         size_t end = text.find('\n', begin);
         if (end == std::string::npos) end = text.size();
@@ -81,6 +96,7 @@ void MOTDStrings::Parse(const std::string& text, std::vector<std::string>& into)
             while (length > 0 && (static_cast<unsigned char>(text[start + length]) & 0xC0) == 0x80) --length;
         }
         std::string line = text.substr(start, length);
+        if (!KeepForDevice(line, device) || line.size() < ShortestMessage) continue;
         for (char& c : line)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         std::replace(line.begin(), line.end(), '|', '\n');

@@ -21,6 +21,14 @@ public:
     static constexpr float       MessageSeconds     = 5.0f;
     static constexpr float       FadeSeconds        = 0.4f;
     static constexpr size_t      ShortestMessage    = 4;
+    // A line may start with a mark of the devices it is for, "[pc]", "[touch,tv]": other devices skip
+    // it, and the mark is not shown. Unmarked lines are for every device, so older files read as before.
+    static constexpr const char* s_DevicePc    = "pc";
+    static constexpr const char* s_DeviceTouch = "touch";
+    static constexpr const char* s_DeviceTv    = "tv";
+    static std::string DeviceKind();  // of the running device: one of the three above
+    // False when the marked line is not for `device`; strips the mark either way.
+    static bool KeepForDevice(std::string& line, const std::string& device);
     static constexpr int         MessageFontSize    = 12;
     static constexpr float       ShadowOfWidth      = 0.002f;
     // Bounds on what a server can make the menu lay out each frame: a message is cut after

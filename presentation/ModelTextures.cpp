@@ -96,7 +96,17 @@ std::shared_ptr<Texture> ModelTextures::PlasmaSwirl() {
 
 namespace {
 
-// Paints a square sprite from a function of the offset from its centre (-1..1 on both axes) to alpha.
+constexpr float kSpriteFadeStart = 0.82f;  // radius from which every sprite fades out, to 0 at the inscribed circle
+
+// 1 inside kSpriteFadeStart, falling smoothly to 0 at radius 1: a sprite is drawn on a square quad, and
+// any alpha left at the square's border shows that square over the backdrop.
+float EdgeFade(float d) {
+    const float t = std::clamp((1.0f - d) / (1.0f - kSpriteFadeStart), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Paints a square sprite from a function of the offset from its centre (-1..1 on both axes) to alpha,
+// faded to clear before the quad's edge whatever the shape leaves there.
 template <class Shape>
 std::shared_ptr<Texture> Sprite(const char* name, Shape shape) {
     auto t = Texture::Blank(name, kPatternSize, kPatternSize);
@@ -104,7 +114,7 @@ std::shared_ptr<Texture> Sprite(const char* name, Shape shape) {
         for (int x = 0; x < kPatternSize; ++x) {
             const glm::vec2 p((static_cast<float>(x) + 0.5f) / kPatternSize * 2.0f - 1.0f,
                               (static_cast<float>(y) + 0.5f) / kPatternSize * 2.0f - 1.0f);
-            Put(*t, x, y, {1.0f, 1.0f, 1.0f, std::clamp(shape(p), 0.0f, 1.0f)});
+            Put(*t, x, y, {1.0f, 1.0f, 1.0f, std::clamp(shape(p), 0.0f, 1.0f) * EdgeFade(glm::length(p))});
         }
     return t;
 }
@@ -119,7 +129,7 @@ float Soft(float d) {  // 1 at the centre, 0 from the edge of the sprite on
 std::shared_ptr<Texture> ModelTextures::Ring() {
     return Sprite("Ring", [](const glm::vec2& p) {
         const float d = glm::length(p);
-        const float band = (d - 0.78f) / 0.14f;  // a soft band around 0.78 of the radius
+        const float band = (d - 0.72f) / 0.13f;  // a soft band around 0.72 of the radius
         return std::exp(-band * band) + 0.12f * Soft(d);
     });
 }

@@ -4,4 +4,5 @@
 class MyGUIDepths {
 public:
     static constexpr int Escape = -10;  // the back button sits in front of everything
+    static constexpr int Backdrop = 10; // a shade over the play field, behind every screen element
 };

@@ -1,7 +1,9 @@
 #include "presentation/RegisterPresentation.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/GuiSkin.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -13,6 +15,8 @@
 #include "presentation/SlidingMessage.h"
 #include "presentation/OurStyles.h"
 
+#include <algorithm>
+
 namespace {
 
 // The fine skin's button is nine-sliced: its picture's rounded corners fit in this border (texture
@@ -21,6 +25,17 @@ constexpr int        kSkinFineBorder = 24;
 constexpr const char* kSkinFineNormal = "Textures/styles/skinfine_button_normal";
 constexpr const char* kSkinFineActive = "Textures/styles/skinfine_button_active";
 constexpr glm::vec4  kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// World sounds lean towards the side of the screen they happen on, never wholly to one side.
+constexpr float kPanWidth = 0.7f;
+
+float ScreenPan(float x, float y, float z) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return 0.0f;
+    const glm::vec3 viewport = camera->WorldToViewportPoint({x, y, z});
+    if (viewport.z <= 0.0f) return 0.0f;  // behind the camera
+    return std::clamp((viewport.x - 0.5f) * 2.0f, -1.0f, 1.0f) * kPanWidth;
+}
 
 std::shared_ptr<engine::Texture> Picture(const char* path) { return engine::Resources::Load<engine::Texture>(path); }
 
@@ -94,4 +109,5 @@ void RegisterPresentationHooks() {
     GameEvents::SaucerAlert.Listen("presentation", [] { AlertAnnunciator::Create(); });
     GameEvents::DeathFlash.Listen("presentation", [](float intensity) { CameraColorController::DeathFlashStart(intensity); });
     GameEvents::PhazeFlash.Listen("presentation", [] { CameraColorController::PhazeFlashStart(); });
+    engine::AudioMixer::SetPanner(&ScreenPan);
 }

@@ -5,6 +5,7 @@
 #include "settings/ProductConfiguration.h"
 #include "varpod/VPM.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using engine::Prefs;
@@ -76,6 +77,23 @@ bool SETTINGS::EnableSFX() { return SFXValue() > 0; }
 float SETTINGS::SFXVolume() {
     const int level = SFXValue();
     return (level < 0 || level >= static_cast<int>(SFXVolumes.size())) ? 1.0f : SFXVolumes[static_cast<size_t>(level)];
+}
+
+// ---- music
+
+int SETTINGS::MusicValue() {
+    const int level = Prefs::GetInt(s_MusicLevel, MusicDefaultLevel);
+    return level >= 0 && level < NumSFXLevels ? level : MusicDefaultLevel;
+}
+
+void SETTINGS::SetMusicValue(int level) { Prefs::SetInt(s_MusicLevel, std::clamp(level, 0, NumSFXLevels - 1)); }
+std::string SETTINGS::MusicLevel() { return SFXLevels(MusicValue()); }
+bool SETTINGS::EnableMusic() { return MusicValue() > 0; }
+float SETTINGS::MusicVolume() { return MusicVolumes[static_cast<size_t>(MusicValue())]; }
+
+void SETTINGS::CycleMusicLevel() {
+    const int next = MusicValue() + 1;
+    SetMusicValue(next < NumSFXLevels ? next : 0);
 }
 
 void SETTINGS::CycleSFXLevel() {

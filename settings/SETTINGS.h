@@ -33,6 +33,15 @@ public:
     static float       SFXVolume();
     static void        CycleSFXLevel();
 
+    // Music: a level of its own, stored under s_MusicLevel (MusicDefaultLevel until chosen), named
+    // with the same words as the sound-effects level
+    static int         MusicValue();
+    static void        SetMusicValue(int level);  // clamped to 0 .. NumSFXLevels - 1
+    static std::string MusicLevel();
+    static bool        EnableMusic();
+    static float       MusicVolume();
+    static void        CycleMusicLevel();
+
     // Modes
     static ZunnGameMode zunnGameMode();  // always ARCADE while the campaign is switched off
     static void         SetzunnGameMode(ZunnGameMode mode);
@@ -60,6 +69,8 @@ public:
     static constexpr const char* s_RepeatfireEnabledInt = "RepeatfireEnabledInt";
     static constexpr const char* s_ZunnGameMode         = "ZunnGameMode2";
     static constexpr const char* s_ZunnViewMode         = "ZunnViewMode2";
+    static constexpr const char* s_MusicLevel           = "MusicLevel";
+    static constexpr int         MusicDefaultLevel      = 2;
 
     static constexpr int ArcadeStartingLives   = 4;
     static constexpr int SkarversStartingLives = 1;
@@ -67,6 +78,7 @@ public:
     static int _AutofireEnabledInt;    // -1 until first read
     static int _RepeatfireEnabledInt;  // -1 until first read
     static constexpr std::array<float, NumSFXLevels> SFXVolumes = {0.0f, 0.1f, 0.3f, 1.0f};
+    static constexpr std::array<float, NumSFXLevels> MusicVolumes = {0.0f, 0.25f, 0.55f, 1.0f};
     static constexpr std::array<ZunnViewMode, 2> RandomStartingViewModes = {ZunnViewMode::BASIC, ZunnViewMode::THIRD};
 
     static void ResetForTests();

@@ -3,7 +3,9 @@
 #include "engine/log/Log.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
@@ -49,6 +51,8 @@ struct Mixer {
     int                rate = 0;
     std::vector<Voice> deviceVoices;
     float              deviceMaster = 1.0f;
+    MasterLimiter      limiter;  // the callback's alone
+    AudioMixer::Panner panner = nullptr;  // main thread only
 };
 
 // Never freed: the device thread may still be mixing while static destructors run at exit.
@@ -137,6 +141,8 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float master) {
     const int64_t  length   = FrameCount(clip);
     const double   step     = static_cast<double>(clip.sampleRate) * ClampPitch(v.pitch) / outRate;
     const float    gain     = ClampVolume(v.volume) * ClampVolume(master) * int16Scale;
+    const float    pan      = Clamped(v.pan, -1.0f, 1.0f);
+    const float    sideGain[outChannels] = {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
     EndOrWrap(v, length);
     for (int f = 0; f < frames && !v.finished; ++f) {
         const int64_t i0 = static_cast<int64_t>(v.position);
@@ -147,7 +153,7 @@ void MixVoice(Voice& v, float* out, int frames, int outRate, float master) {
             const int   channel = side == 0 ? 0 : right;
             const float a       = SampleAt(samples, i0, channels, channel);
             const float b       = SampleAt(samples, i1, channels, channel);
-            out[f * outChannels + side] += gain * (a + (b - a) * t);
+            out[f * outChannels + side] += sideGain[side] * (a + (b - a) * t);
         }
         v.position += step;
         EndOrWrap(v, length);
@@ -160,8 +166,16 @@ void AdvanceBySeconds(Voice& v, double seconds) {
     EndOrWrap(v, FrameCount(*v.clip));
 }
 
-void ApplySettings(Entry& e) {
+float PanOf(const Mixer& m, const AudioSource& s) {
+    if (!s.panFromPosition) return Clamped(s.panStereo, -1.0f, 1.0f);
+    if (!m.panner || !s.GetObject()) return 0.0f;
+    const glm::vec3 p = s.GetObject()->transform().position();
+    return Clamped(m.panner(p.x, p.y, p.z), -1.0f, 1.0f);
+}
+
+void ApplySettings(const Mixer& m, Entry& e) {
     const AudioSource& s = *e.source;
+    e.voice.pan    = PanOf(m, s);
     e.voice.volume = ClampVolume(s.volume);
     e.voice.pitch  = ClampPitch(s.pitch);
     e.voice.loop   = s.loop;
@@ -205,7 +219,7 @@ void Callback(void* userdata, Uint8* stream, int bytes) {
     Mixer&    m      = *static_cast<Mixer*>(userdata);
     const int frames = bytes / static_cast<int>(sizeof(float) * outChannels);
     AudioMixer::Mix(m.deviceVoices.data(), static_cast<int>(m.deviceVoices.size()), reinterpret_cast<float*>(stream),
-                    frames, m.rate, m.deviceMaster);
+                    frames, m.rate, m.deviceMaster, &m.limiter);
 }
 
 void ReportNoDevice(const char* what) { Log::Warning("audio", std::string(what) + " (" + SDL_GetError() + "); sound is off"); }
@@ -238,12 +252,17 @@ SDL_AudioDeviceID OpenSdlDevice(Mixer& m) {
 
 }  // namespace
 
-void AudioMixer::Mix(Voice* voices, int voiceCount, float* out, int frames, int outRate, float masterVolume) {
+void AudioMixer::Mix(Voice* voices, int voiceCount, float* out, int frames, int outRate, float masterVolume,
+                     MasterLimiter* limiter) {
     if (frames <= 0) return;
     const int values = frames * outChannels;
     std::fill(out, out + values, 0.0f);
     if (outRate <= 0) return;
     for (int i = 0; i < voiceCount; ++i) MixVoice(voices[i], out, frames, outRate, masterVolume);
+    if (limiter) {
+        limiter->Process(out, frames, outRate);
+        return;
+    }
     for (int i = 0; i < values; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
@@ -290,7 +309,7 @@ void AudioMixer::Update(float realDeltaSeconds) {
             e.source = nullptr;
             continue;
         }
-        ApplySettings(e);
+        ApplySettings(m, e);
         AdvanceBySeconds(e.voice, seconds);
         if (e.voice.finished) {
             Stopped(e.source);
@@ -302,6 +321,8 @@ void AudioMixer::Update(float realDeltaSeconds) {
     Prune(m);
     if (m.device) Publish(m);
 }
+
+void AudioMixer::SetPanner(Panner panner) { M().panner = panner; }  // read on the main thread only
 
 float AudioMixer::masterVolume() { return M().master; }
 void  AudioMixer::SetMasterVolume(float volume) { M().master = ClampVolume(volume); }
@@ -321,6 +342,7 @@ void AudioMixer::Reset() {
     m.synced       = 0;
     m.master       = 1.0f;
     m.deviceMaster = 1.0f;
+    m.limiter.Reset();
 }
 
 void AudioMixer::RegisterResourceLoaders() {
@@ -338,7 +360,8 @@ void AudioMixer::Play(AudioSource* source) {
         entry->restart = true;
     } else {
         if (entry) entry->source = nullptr;
-        const Voice voice{source->clip.get(), 0.0, ClampVolume(source->volume), ClampPitch(source->pitch), source->loop, false};
+        const Voice voice{source->clip.get(), 0.0, ClampVolume(source->volume), ClampPitch(source->pitch), source->loop, false,
+                          PanOf(m, *source)};
         m.entries.push_back(Entry{source, source->clip, voice, true});
     }
     source->playing_  = true;

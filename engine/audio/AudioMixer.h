@@ -4,6 +4,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class MasterLimiter;
 
 // The one mixer of the process. Sources register while they play. The device's thread sees only a
 // copy of the voices, swapped in by Update under the device lock, so it never touches engine objects;
@@ -24,6 +25,11 @@ public:
     static int   PlayingCount();
     static void  Reset();        // stops and forgets every source; the device stays as it is
 
+    // Where a source with `panFromPosition` sits left to right: its world position to -1 (left) .. 1
+    // (right), asked once per frame; the layer that owns the view sets it. Unset, such sources stay centred.
+    using Panner = float (*)(float x, float y, float z);
+    static void  SetPanner(Panner panner);
+
     // One clip being played. position is in clip frames; finished is set by Mix at a one-shot's end.
     struct Voice {
         const AudioClip* clip;
@@ -32,10 +38,13 @@ public:
         float  pitch;
         bool   loop;
         bool   finished;
+        float  pan = 0.0f;  // -1 left only .. 0 both sides as recorded .. 1 right only
     };
     // Adds the voices into `out` (interleaved stereo float, `frames` frames at `outRate`, cleared
-    // first), advancing each voice, then clamps the sum to [-1, 1]. Never allocates.
-    static void Mix(Voice* voices, int voiceCount, float* out, int frames, int outRate, float masterVolume);
+    // first), advancing each voice, then passes the sum through `limiter` (the device's stream has one)
+    // or, without one, clamps it to [-1, 1]. Never allocates.
+    static void Mix(Voice* voices, int voiceCount, float* out, int frames, int outRate, float masterVolume,
+                    MasterLimiter* limiter = nullptr);
 
     // Loads ".wav" files under the resource roots as AudioClips (int16, channels and rate kept).
     static void RegisterResourceLoaders();

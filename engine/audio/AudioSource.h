@@ -20,6 +20,8 @@ public:
     float volume      = 1.0f;
     float pitch       = 1.0f;
     bool  playOnAwake = false;  // plays when the component starts and whenever it is enabled again
+    float panStereo   = 0.0f;   // -1 left .. 1 right, clamped by the mixer
+    bool  panFromPosition = false;  // pan from where the object is on screen instead (AudioMixer::SetPanner)
 
     ~AudioSource() override;
 

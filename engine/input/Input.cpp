@@ -55,6 +55,7 @@ void Input::BeginFrame(long frame) {
     if (data.frameOpen) EndFrame();
     data.current.Clear();
     if (data.backend != nullptr) data.backend->Poll(frame, data.current);
+    data.current.Normalize();
     if (!data.textInput) data.current.text.clear();
     data.frameOpen = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadButton.h"
 #include "engine/input/Touch.h"
 
 #include <array>
@@ -30,6 +31,10 @@ struct InputState {
         PadAxisCount = 10
     };
 
+    // A stick resting this close to its centre (a radius, in the -1..1 range) reads as centred:
+    // worn pads rest off centre. Small enough that a deliberate 0.2 push still counts.
+    static constexpr float stickDeadZone = 0.15f;
+
     std::bitset<keyCodeCount>       keys;  // indexed by KeyCode, mouse and pad buttons included
     glm::vec2                       mousePosition{0.0f};  // pixels, origin bottom left, y up
     std::vector<Touch>              touches;
@@ -48,6 +53,11 @@ struct InputState {
         padNames.clear();
         text.clear();
     }
+
+    // What every backend's report goes through before the game reads it (Input::BeginFrame):
+    // the d-pad buttons also drive the DPadX / DPadY axes (the larger of that and what the
+    // backend set wins), and each stick inside stickDeadZone reads (0, 0).
+    void Normalize();
 
     // None stands for "no key" (an unset binding, a mouse button out of range): never held.
     bool  Held(KeyCode key) const { return IsKey(key) && keys.test(static_cast<std::size_t>(key)); }

@@ -9,30 +9,30 @@ namespace engine {
 // The one list of key codes: it makes both the enumerators and their names, so a name
 // is always spelled exactly as its enumerator and the two can never drift apart.
 // Mouse buttons and pad buttons are key codes too, so one bit set holds everything held.
-#define ENGINE_KEY_CODES(X)                                                               \
-    X(None)                                                                               \
-    X(Backspace) X(Tab) X(Return) X(Escape) X(Space) X(Delete) X(Insert) X(Pause)         \
-    X(UpArrow) X(DownArrow) X(LeftArrow) X(RightArrow)                                    \
-    X(Home) X(End) X(PageUp) X(PageDown)                                                  \
-    X(LeftShift) X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt)      \
-    X(CapsLock)                                                                           \
-    X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M)                      \
-    X(N) X(O) X(P) X(Q) X(R) X(S) X(T) X(U) X(V) X(W) X(X) X(Y) X(Z)                      \
-    X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4)                                     \
-    X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8) X(Alpha9)                                     \
-    X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4)                                \
-    X(Keypad5) X(Keypad6) X(Keypad7) X(Keypad8) X(Keypad9)                                \
-    X(KeypadPeriod) X(KeypadDivide) X(KeypadMultiply) X(KeypadMinus) X(KeypadPlus)        \
-    X(KeypadEnter)                                                                        \
-    X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)            \
-    X(Semicolon) X(Quote) X(BackQuote) X(Comma) X(Period) X(Slash) X(Backslash)           \
-    X(Minus) X(Equals) X(LeftBracket) X(RightBracket)                                     \
-    X(Mouse0) X(Mouse1) X(Mouse2)                                                         \
-    X(JoystickButton0) X(JoystickButton1) X(JoystickButton2) X(JoystickButton3)           \
-    X(JoystickButton4) X(JoystickButton5) X(JoystickButton6) X(JoystickButton7)           \
-    X(JoystickButton8) X(JoystickButton9) X(JoystickButton10) X(JoystickButton11)         \
-    X(JoystickButton12) X(JoystickButton13) X(JoystickButton14) X(JoystickButton15)       \
-    X(JoystickButton16) X(JoystickButton17) X(JoystickButton18) X(JoystickButton19)
+#define ENGINE_KEY_CODES(ITEM)                                                                                     \
+    ITEM(None)                                                                                                     \
+    ITEM(Backspace) ITEM(Tab) ITEM(Return) ITEM(Escape) ITEM(Space) ITEM(Delete) ITEM(Insert) ITEM(Pause)          \
+    ITEM(UpArrow) ITEM(DownArrow) ITEM(LeftArrow) ITEM(RightArrow)                                                 \
+    ITEM(Home) ITEM(End) ITEM(PageUp) ITEM(PageDown)                                                               \
+    ITEM(LeftShift) ITEM(RightShift) ITEM(LeftControl) ITEM(RightControl) ITEM(LeftAlt) ITEM(RightAlt)             \
+    ITEM(CapsLock)                                                                                                 \
+    ITEM(A) ITEM(B) ITEM(C) ITEM(D) ITEM(E) ITEM(F) ITEM(G) ITEM(H) ITEM(I) ITEM(J) ITEM(K) ITEM(L) ITEM(M)        \
+    ITEM(N) ITEM(O) ITEM(P) ITEM(Q) ITEM(R) ITEM(S) ITEM(T) ITEM(U) ITEM(V) ITEM(W) ITEM(X) ITEM(Y) ITEM(Z)        \
+    ITEM(Alpha0) ITEM(Alpha1) ITEM(Alpha2) ITEM(Alpha3) ITEM(Alpha4)                                               \
+    ITEM(Alpha5) ITEM(Alpha6) ITEM(Alpha7) ITEM(Alpha8) ITEM(Alpha9)                                               \
+    ITEM(Keypad0) ITEM(Keypad1) ITEM(Keypad2) ITEM(Keypad3) ITEM(Keypad4)                                          \
+    ITEM(Keypad5) ITEM(Keypad6) ITEM(Keypad7) ITEM(Keypad8) ITEM(Keypad9)                                          \
+    ITEM(KeypadPeriod) ITEM(KeypadDivide) ITEM(KeypadMultiply) ITEM(KeypadMinus) ITEM(KeypadPlus)                  \
+    ITEM(KeypadEnter)                                                                                              \
+    ITEM(F1) ITEM(F2) ITEM(F3) ITEM(F4) ITEM(F5) ITEM(F6) ITEM(F7) ITEM(F8) ITEM(F9) ITEM(F10) ITEM(F11) ITEM(F12) \
+    ITEM(Semicolon) ITEM(Quote) ITEM(BackQuote) ITEM(Comma) ITEM(Period) ITEM(Slash) ITEM(Backslash)               \
+    ITEM(Minus) ITEM(Equals) ITEM(LeftBracket) ITEM(RightBracket)                                                  \
+    ITEM(Mouse0) ITEM(Mouse1) ITEM(Mouse2)                                                                         \
+    ITEM(JoystickButton0) ITEM(JoystickButton1) ITEM(JoystickButton2) ITEM(JoystickButton3)                        \
+    ITEM(JoystickButton4) ITEM(JoystickButton5) ITEM(JoystickButton6) ITEM(JoystickButton7)                        \
+    ITEM(JoystickButton8) ITEM(JoystickButton9) ITEM(JoystickButton10) ITEM(JoystickButton11)                      \
+    ITEM(JoystickButton12) ITEM(JoystickButton13) ITEM(JoystickButton14) ITEM(JoystickButton15)                    \
+    ITEM(JoystickButton16) ITEM(JoystickButton17) ITEM(JoystickButton18) ITEM(JoystickButton19)
 
 enum class KeyCode : uint16_t {
 #define ENGINE_KEY_CODE_ENUMERATOR(name) name,

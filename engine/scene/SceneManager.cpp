@@ -89,6 +89,12 @@ int SceneManager::LoadedSceneCount() { return static_cast<int>(S().loaded.size()
 const std::vector<std::string>& SceneManager::History() { return S().history; }
 bool SceneManager::HasPending() { return !S().pending.empty(); }
 
+bool SceneManager::IsLoadPending(const std::string& name) {
+    const auto& pending = S().pending;
+    return std::any_of(pending.begin(), pending.end(),
+                       [&](const Pending& p) { return p.kind == Pending::Kind::Load && p.name == name; });
+}
+
 void SceneManager::ApplyPending() {
     auto& pending = S().pending;
     // Builders may ask for more loads; those are handled in a later frame, so take the due ones out first.
@@ -120,6 +126,7 @@ void SceneManager::Apply(const std::string& name, LoadMode mode) {
     if (mode == LoadMode::Single) {
         for (const Scene& s : st.loaded) world.DestroySceneNow(s.id);
         st.loaded.clear();
+        DropWaitingUnloads();
     }
     const Scene scene{st.nextId++, name};
     st.loaded.push_back(scene);
@@ -133,6 +140,21 @@ void SceneManager::Apply(const std::string& name, LoadMode mode) {
     world.SetCreationScene(st.activeId);
     // The scene just built is still loaded, and the active scene is one of the loaded ones.
     ENGINE_ASSERT("scene", !st.loaded.empty() && ActiveScene().IsValid());
+}
+
+// Unloads still waiting were asked for scenes a single load has just removed; applied later they
+// would remove a new scene of the same name (an overlay dismissed in the frame the menu it belongs
+// to is opened again).
+void SceneManager::DropWaitingUnloads() {
+    auto& pending = S().pending;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->kind != Pending::Kind::Unload) {
+            ++it;
+            continue;
+        }
+        if (it->operation) it->operation->done_ = true;
+        it = pending.erase(it);
+    }
 }
 
 void SceneManager::Unload(const std::string& name) {

@@ -56,12 +56,14 @@ public:
     // Engine side: apply what is due at the end of the frame.
     static void ApplyPending();
     static bool HasPending();
+    static bool IsLoadPending(const std::string& name);  // a load of that scene waits for a frame's end
     static void Reset();  // forgets loaded scenes, pending work and history; keeps registrations
     static void ClearRegistry();
 
 private:
     static void Apply(const std::string& name, LoadMode mode);
     static void Unload(const std::string& name);
+    static void DropWaitingUnloads();
 };
 
 }  // namespace engine

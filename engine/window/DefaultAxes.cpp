@@ -1,7 +1,7 @@
 #include "engine/window/DefaultAxes.h"
 
 #include "engine/input/Input.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 
 namespace engine {
 
@@ -23,8 +23,10 @@ void DefineDefaultAxes() {
         {.name = "Fire3", .buttons = {PadButtonKey(PadButton::X)}},
         {.name = "Jump", .buttons = {KeyCode::Space, PadButtonKey(PadButton::Y)}},
         {.name = "Phaze", .buttons = {KeyCode::Tab}},
-        {.name = "Submit", .buttons = {KeyCode::Return, PadButtonKey(PadButton::Start)}},
-        {.name = "Cancel", .buttons = {KeyCode::Escape, PadButtonKey(PadButton::Back)}},
+        // Return is the keyboard's accept, never an escape, so it stays out of Submit. B is a
+        // pad's back button; MyInput tells it apart from Fire2 during play.
+        {.name = "Submit", .buttons = {PadButtonKey(PadButton::Start)}},
+        {.name = "Cancel", .buttons = {KeyCode::Escape, PadButtonKey(PadButton::Back), PadButtonKey(PadButton::B)}},
     };
     for (const InputAxis& axis : axes) Input::DefineAxis(axis);
 }

@@ -1,6 +1,6 @@
 #include "engine/window/SdlInput.h"
 
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 
 #include <algorithm>
 #include <array>
@@ -163,10 +163,6 @@ float NormalizedAxis(AxisRange range, int value) {
     }
     // Some drivers report a released trigger as the bottom of the full range.
     return std::clamp(scaled, 0.0f, 1.0f);
-}
-
-float ButtonValue(const std::bitset<padButtonCount>& buttons, PadButton button) {
-    return buttons.test(static_cast<std::size_t>(button)) ? 1.0f : 0.0f;
 }
 
 bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
@@ -399,18 +395,16 @@ void SdlInput::SetPadAxis(int instanceId, int sdlAxis, int value) {
     }
 }
 
-// Buttons of all pads add up; per axis the pad deflected most wins.
+// Buttons of all pads add up; per axis the pad deflected most wins (the d-pad axes follow the
+// buttons in InputState::Normalize).
 void SdlInput::ReportPads(InputState& out) const {
     for (const Pad& pad : pads_) {
         const std::bitset<padButtonCount> buttons = pad.held | pad.wentDown;
         for (int button = 0; button < padButtonCount; ++button) {
             if (buttons.test(static_cast<std::size_t>(button))) out.SetHeld(PadButtonKey(button));
         }
-        std::array<float, InputState::PadAxisCount> axes = pad.axes;
-        axes[InputState::DPadX] = ButtonValue(buttons, PadButton::DPadRight) - ButtonValue(buttons, PadButton::DPadLeft);
-        axes[InputState::DPadY] = ButtonValue(buttons, PadButton::DPadUp) - ButtonValue(buttons, PadButton::DPadDown);
         for (int axis = 0; axis < InputState::PadAxisCount; ++axis) {
-            if (std::fabs(axes[axis]) > std::fabs(out.padAxes[axis])) out.padAxes[axis] = axes[axis];
+            if (std::fabs(pad.axes[axis]) > std::fabs(out.padAxes[axis])) out.padAxes[axis] = pad.axes[axis];
         }
     }
     out.padCount = padCount();

@@ -3,6 +3,7 @@
 #include "app/RunStats.h"
 #include "app/ServiceSettings.h"
 #include "online/MOTDStrings.h"
+#include "fixture/EngineFixture.h"
 
 #include "engine/log/Log.h"
 
@@ -130,7 +131,10 @@ TEST_F(ServicesFileTest, OnlyASmallRegularFileIsReadAndAnyOtherIsReported) {
     }
 }
 
-TEST(MessageBoundsTest, LongLinesAreCutAtACharacterAndTheListIsCapped) {
+// Parsing reads the device kind, so it needs the engine.
+using MessageBoundsTest = EngineTest;
+
+TEST_F(MessageBoundsTest, LongLinesAreCutAtACharacterAndTheListIsCapped) {
     std::vector<std::string> into;
     std::string              text = "\xC3\xA9" + std::string(MOTDStrings::MaxMessageBytes, 'x') + "\n";  // 2-byte start
     text += std::string(MOTDStrings::MaxMessageBytes - 1, 'a') + "\xC3\xA9\n";                          // cut inside é

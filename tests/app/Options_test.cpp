@@ -126,6 +126,8 @@ TEST(ExecutableTest, HeadlessRunPrintsTheSummaryAndBadOptionsExitTwo) {
                                "--screenshot", "--autopilot", "--score-service", "--telemetry-service",
                                "--motd-base", "--link-url", "--dev"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char* padName : {"PadA", "PadStart", "PadDPadUp", "LeftStickUp", "RightTrigger", "Pads=N"})
+        EXPECT_NE(help.find(padName), std::string::npos) << padName << ": the pad's --keys names are listed";
 
     std::string ignored;
     EXPECT_EQ(RunBinary("--frames nine", ignored), 2);

@@ -1,10 +1,12 @@
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "game/PhazeController.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/resources/Resources.h"
 #include "fixture/EngineFixture.h"
 #include "support/TempDir.h"
@@ -148,6 +150,70 @@ TEST_F(SoundAssetsTest, EverySoundTheGamePlaysIsPresentCleanAndAtTheSharedLevel)
     ASSERT_GE(AUDIO::sounds().size(), AUDIO::NewWaveLines().size() + AUDIO::GameOverLines().size());
     for (const std::string& name : names)
         ExpectGoodClip(name, engine::Resources::Load<engine::AudioClip>(AUDIO::SoundFolder + name), loops.count(name) > 0);
+}
+
+// The music loops: quieter than the effects, seamless, even in level from end to end.
+TEST_F(SoundAssetsTest, MusicLoopsAreSeamlessAndSitUnderTheEffects) {
+    constexpr double kMusicQuietestDb = -26.0, kMusicLoudestDb = -16.0, kMusicEndDropDb = 6.0;
+    std::vector<std::string> tracks{Music::MenuTrack};
+    for (const char* t : Music::GameTracks) tracks.push_back(t);
+    for (const std::string& track : tracks) {
+        SCOPED_TRACE(track);
+        const auto clip = engine::Resources::Load<engine::AudioClip>(std::string(Music::Folder) + track);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels, 1);
+        EXPECT_EQ(clip->sampleRate, 22050) << "half the effects' rate keeps the files small";
+        EXPECT_GT(clip->length(), 8.0f);
+        EXPECT_LT(clip->length(), 30.0f);
+        const Levels levels = Measure(*clip);
+        EXPECT_LT(levels.peakDb, kClipCeilingDb);
+        EXPECT_GT(levels.loudestDb, kMusicQuietestDb);
+        EXPECT_LT(levels.loudestDb, kMusicLoudestDb);
+        // Music has rests between its notes, so its ends are measured over a second, against the whole.
+        const size_t n = clip->samples.size(), second = static_cast<size_t>(clip->sampleRate);
+        const double whole = Db(WindowRms(*clip, 0, n));
+        EXPECT_GT(Db(WindowRms(*clip, 0, second)), whole - kMusicEndDropDb) << "fades in";
+        EXPECT_GT(Db(WindowRms(*clip, n - second, second)), whole - kMusicEndDropDb) << "fades out towards the seam";
+        ExpectSeamless(*clip);
+    }
+}
+
+// A loud moment of play, mixed offline as the device's callback does (no device, no clock): every
+// boom, the death, shots, the bomb, a pickup, the fanfare and both saucer tunes at full volume,
+// starting a few milliseconds apart. Summed plainly it clips; through the master limiter no sample
+// reaches full scale.
+TEST_F(SoundAssetsTest, ALoudBurstOfTheGamesSoundsStaysUnderFullScaleThroughTheMasterBus) {
+    const char* const burst[] = {"fx_akai_boom5", "fx_akai_boom6", "fx_akai_boom7", "boom_digital", "shortshot1",
+                                 "shortshot2", "shortshot3", "laser", "pickup1", "lunar020", "loop05a", "loop08a",
+                                 "fx_akai_boom6", "fx_akai_boom7", "boom_digital"};
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (const char* name : burst) {
+        clips.push_back(engine::Resources::Load<engine::AudioClip>(AUDIO::SoundFolder + std::string(name)));
+        ASSERT_TRUE(clips.back()) << name;
+    }
+    auto run = [&](engine::MasterLimiter* limiter) {
+        constexpr int rate = 48000, block = 480;  // 10 ms: one more sound starts every block
+        std::vector<engine::AudioMixer::Voice> voices;
+        voices.reserve(clips.size());
+        std::vector<float> out(block * 2);
+        float peak = 0.0f;
+        int atFullScale = 0;
+        for (int b = 0; b < 200; ++b) {
+            if (b < static_cast<int>(clips.size())) voices.push_back({clips[b].get(), 0.0, 1.0f, 1.0f, false, false});
+            engine::AudioMixer::Mix(voices.data(), static_cast<int>(voices.size()), out.data(), block, rate, 1.0f, limiter);
+            for (float v : out) {
+                peak = std::max(peak, std::abs(v));
+                if (std::abs(v) >= 1.0f) ++atFullScale;
+            }
+        }
+        return std::make_pair(peak, atFullScale);
+    };
+    EXPECT_GT(run(nullptr).second, 0) << "the burst is loud enough to clip a plain sum";
+    engine::MasterLimiter limiter;
+    const auto [peak, atFullScale] = run(&limiter);
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_LE(peak, engine::MasterLimiter::ceiling);
+    EXPECT_GT(peak, engine::MasterLimiter::threshold) << "limited, not silenced";
 }
 
 std::string ReadBytes(const fs::path& file) {

@@ -1,7 +1,7 @@
 #include "presentation/ScreenTest.h"
 
 #include "engine/input/InputState.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 #include "game/PlayerController1.h"
 #include "input/DisplayKeyboardHelp.h"
 #include "input/uibuttonPadraInput.h"

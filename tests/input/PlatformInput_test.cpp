@@ -2,7 +2,10 @@
 
 #include "engine/input/InputState.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
+#include "engine/time/Time.h"
+
+#include <functional>
 
 using engine::KeyCode;
 using engine::PadButton;
@@ -134,7 +137,8 @@ TEST_F(EdgeTest, TelevisionEscapeDependsOnTheSharedButtons) {
         {"start with A", {PadButton::Start, PadButton::A}, false, false},
         {"back with B in the menus", {PadButton::Back, PadButton::B}, false, true},
         {"back with B in play", {PadButton::Back, PadButton::B}, true, false},
-        {"B alone", {PadButton::B}, false, false},
+        {"B alone in the menus", {PadButton::B}, false, true},
+        {"B alone in play", {PadButton::B}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +206,114 @@ TEST_F(EdgeTest, AReaderMadeDuringAHeldPressReportsItOnce) {
     Hold(PadButtonKey(PadButton::A), 4);
     RunFrames(4);
     EXPECT_EQ(late->downs, 1);
+}
+
+// Counts the menu cursor's steps, asked where menus ask: in their frame step.
+struct CursorProbe : engine::Component {
+    int up = 0, down = 0, left = 0, right = 0;
+    void Update() override {
+        const MyInput& in = MyInput::Instance();
+        up += in.CursorUp() ? 1 : 0;
+        down += in.CursorDown() ? 1 : 0;
+        left += in.CursorLeft() ? 1 : 0;
+        right += in.CursorRight() ? 1 : 0;
+    }
+};
+
+class CursorTest : public PlatformInputTest {
+protected:
+    CursorProbe* Probe() {
+        SetPlatform("tv");
+        auto* probe = engine::CreateObject("cursor probe")->AddComponent<CursorProbe>();
+        MyInput::Instance();
+        RunFrames(1);
+        return probe;
+    }
+};
+
+// A held direction steps once, again after 0.5 s and then every 0.12 s; in real time, so a
+// stopped game clock (the pause overlay) repeats the same.
+TEST_F(CursorTest, AHeldDirectionRepeatsAfterADelay) {
+    const struct {
+        const char* what;
+        int         frames;  // held, at 60 frames a second
+        int         steps;
+    } cases[] = {
+        {"a tap", 1, 1},
+        {"a sixth of a second", 10, 1},
+        {"0.45 s", 28, 1},
+        {"0.6 s: one repeat at 0.5 s", 37, 2},
+        {"0.9 s: repeats at 0.5, 0.62, 0.74, 0.86 s", 55, 5},
+    };
+    for (bool paused : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (paused ? ", paused" : ""));
+            CursorProbe* probe = Probe();
+            engine::Time::SetTimeScale(paused ? 0.0f : 1.0f);
+            Hold(PadButtonKey(PadButton::DPadDown), c.frames);
+            RunFrames(c.frames + 5);
+            EXPECT_EQ(probe->down, c.steps);
+            EXPECT_EQ(probe->up + probe->left + probe->right, 0);
+            engine::Destroy(probe->GetObject());
+        }
+    }
+}
+
+// The d-pad, the left stick and the arrow keys all move the cursor; a stick pushed less than
+// halfway, or resting off centre, does not.
+TEST_F(CursorTest, EveryDirectionalInputMovesTheCursor) {
+    using Set      = std::function<void(engine::ScriptedInput&, long from, long to)>;
+    const auto key = [](KeyCode code) {
+        return Set([code](engine::ScriptedInput& script, long from, long to) { script.Hold(from, to, code); });
+    };
+    const auto stick = [](int axis, float value) {
+        return Set([axis, value](engine::ScriptedInput& script, long from, long to) {
+            script.SetPadAxis(from, to, axis, value);
+        });
+    };
+    const struct {
+        const char* what;
+        Set         apply;
+        int         up, down, left, right;
+    } cases[] = {
+        {"d-pad up", key(PadButtonKey(PadButton::DPadUp)), 2, 0, 0, 0},
+        {"d-pad left", key(PadButtonKey(PadButton::DPadLeft)), 0, 0, 2, 0},
+        {"d-pad right", key(PadButtonKey(PadButton::DPadRight)), 0, 0, 0, 2},
+        {"stick up", stick(engine::InputState::LeftStickY, 0.8f), 2, 0, 0, 0},
+        {"stick down", stick(engine::InputState::LeftStickY, -0.6f), 0, 2, 0, 0},
+        {"stick left", stick(engine::InputState::LeftStickX, -1.0f), 0, 0, 2, 0},
+        {"arrow right", key(KeyCode::RightArrow), 0, 0, 0, 2},
+        {"stick pushed less than halfway", stick(engine::InputState::LeftStickY, 0.45f), 0, 0, 0, 0},
+        {"stick resting off centre", stick(engine::InputState::LeftStickX, 0.1f), 0, 0, 0, 0},
+        {"right stick", stick(engine::InputState::RightStickY, 1.0f), 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CursorProbe* probe = Probe();
+        const long   from  = NextFrame();
+        c.apply(input_, from, from + 34);  // 0.57 s: the first step and one repeat
+        RunFrames(40);
+        EXPECT_EQ(probe->up, c.up);
+        EXPECT_EQ(probe->down, c.down);
+        EXPECT_EQ(probe->left, c.left);
+        EXPECT_EQ(probe->right, c.right);
+        engine::Destroy(probe->GetObject());
+    }
+}
+
+TEST_F(PlatformInputTest, PadUnpluggedIsReportedInTheFrameThePadIsGone) {
+    SetPlatform("tv");
+    const long f = NextFrame();
+    input_.SetPadCount(f, f + 2, 2);
+    input_.SetPadCount(f + 3, f + 5, 1);
+    input_.SetPadCount(f + 6, f + 8, 2);  // plugged back in: not an unplug
+    struct UnplugProbe : engine::Component {
+        std::string seen;
+        void Update() override { seen += MyInput::Instance().PadUnplugged() ? 'U' : '-'; }
+    };
+    auto* probe = engine::CreateObject("unplug probe")->AddComponent<UnplugProbe>();
+    RunFrames(9);
+    EXPECT_EQ(probe->seen, "---U-----");
 }
 
 TEST_F(PlatformInputTest, TriggersCountBeyondATenthOnEveryDevice) {

@@ -1,4 +1,8 @@
 #include "tests/menus/IntroMenuFixture.h"
+#include "online/ButtonOpenURL.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 
@@ -135,6 +139,51 @@ TEST_F(MainMenuTest, UnsetLinksOpenNothing) {
     HoldPointer(NextFrame(), NextFrame() + 1, {row.x + row.height / 2, row.center().y});
     RunFrames(4);
     EXPECT_EQ(platform.openedUrls(), std::vector<std::string>{"https://127.0.0.1/maker"});
+}
+
+}  // namespace
+
+namespace {
+
+// The alpha the last frame drew `texture` with, -1 when it was not drawn.
+int DrawnAlpha(const std::shared_ptr<engine::Texture>& texture) {
+    const engine::GuiDrawList& list = engine::Gui::drawList();
+    for (const engine::GuiDrawCommand& c : list.commands)
+        if (texture && c.texture == texture.get() && c.indexCount > 0) return list.vertices[list.indices[c.indexOffset]].color.a;
+    return -1;
+}
+
+TEST_F(MainMenuTest, LinksWithoutAnAddressAreDimmedAndLightUpOnceSet) {
+    RunFrames(1);
+    struct Link { const char* name; std::shared_ptr<engine::Texture> icon; };
+    auto icon = [](const char* path) { return engine::Resources::Load<engine::Texture>(path); };  // the menu's own, cached
+    const Link links[] = {{"facebook", icon(mainmenu::s_Facebook)}, {"twitter", icon(mainmenu::s_Twitter)},
+                          {"other games", icon(mainmenu::s_VrimLogo)}};
+    for (const Link& l : links) {
+        SCOPED_TRACE(l.name);
+        ASSERT_GE(DrawnAlpha(l.icon), 0) << "drawn";
+        EXPECT_LT(DrawnAlpha(l.icon), 160) << "dimmed while its address is unset";
+    }
+    mainmenu::s_FacebookURL = "https://127.0.0.1/maker";
+    mainmenu::s_TwitterURL = "https://127.0.0.1/news";
+    ButtonOpenURL::s_Website = "https://127.0.0.1/games";
+    RunFrames(1);
+    for (const Link& l : links) EXPECT_EQ(DrawnAlpha(l.icon), 255) << l.name << " lights up with an address";
+    ButtonOpenURL::s_Website.clear();
+}
+
+TEST_F(MainMenuTest, TheOtherGamesCornerTakesNoPressWithoutAnAddress) {
+    auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&engine::Platform::Get());
+    ASSERT_NE(headless, nullptr);
+    const glm::vec2 corner{0.05f * MR::W(), MR::Y() + 0.02f * MR::W()};
+    HoldPointer(NextFrame(), NextFrame() + 1, corner);
+    RunSeconds(1.5f);
+    EXPECT_TRUE(headless->openedUrls().empty());
+    ButtonOpenURL::s_Website = "https://127.0.0.1/games";
+    HoldPointer(NextFrame(), NextFrame() + 1, corner);
+    RunSeconds(1.5f);
+    EXPECT_EQ(headless->openedUrls(), std::vector<std::string>{"https://127.0.0.1/games"});
+    ButtonOpenURL::s_Website.clear();
 }
 
 }  // namespace

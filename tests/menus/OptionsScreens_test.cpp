@@ -56,17 +56,34 @@ TEST_F(OptionsScreensTest, ControlsAreToldToReturnToTheOptions) {
     EXPECT_EQ(ActiveScene(), options::s_SceneName) << "Escape takes the stored way back, not the main menu";
 }
 
+// The audio row holds the sound level on its left half and the music level on its right.
+engine::Rect AudioRowQuarter(int quarter) {
+    const engine::Rect row = MR::mr8(1);
+    return {row.x + row.width * 0.25f * static_cast<float>(quarter), row.y, row.width * 0.25f, row.height};
+}
+
 TEST_F(OptionsScreensTest, AudioButtonCyclesAndIsSilentAtOff) {
     SETTINGS::SetSFXValue(3);
     OpenOptions();
-    Click(MR::mr8(1));
+    Click(AudioRowQuarter(0));
     EXPECT_EQ(SETTINGS::SFXLevel(), "OFF");
     engine::AudioSource* accept = AUDIO::sounds().at("chirp1_minus15db").azz.Get();
     ASSERT_NE(accept, nullptr);
     EXPECT_FLOAT_EQ(accept->volume, 0.0f);
-    Click(MR::mr8(1));
+    Click(AudioRowQuarter(0));
     EXPECT_EQ(SETTINGS::SFXLevel(), "LOW");
     EXPECT_GT(accept->volume, 0.0f);
+}
+
+TEST_F(OptionsScreensTest, MusicButtonBesideItCyclesTheMusicLevelAlone) {
+    SETTINGS::SetSFXValue(3);
+    OpenOptions();
+    EXPECT_EQ(SETTINGS::MusicLevel(), "MED");
+    Click(AudioRowQuarter(3));
+    EXPECT_EQ(SETTINGS::MusicLevel(), "HIGH");
+    Click(AudioRowQuarter(3));
+    EXPECT_EQ(SETTINGS::MusicLevel(), "OFF");
+    EXPECT_EQ(SETTINGS::SFXLevel(), "HIGH");
 }
 
 TEST_F(OptionsScreensTest, OptionsAndCreditsCarryTheBackButtonAndCreditsTheBuildStamp) {

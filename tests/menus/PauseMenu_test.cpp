@@ -14,7 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Platform.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 
 namespace {
 
@@ -205,6 +205,29 @@ TEST_F(PauseMenuTest, TelevisionOverlayOpensOncePerPauseAndPadButtonResumes) {
     RunFrames(5);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The player left without controls gets the game paused; a pad arriving changes nothing.
+TEST_F(PauseMenuTest, UnpluggingAPadMidGamePauses) {
+    for (const char* kind : {"tv", "pc"}) {
+        SCOPED_TRACE(kind);
+        SetPlatform(kind);
+        StartGame();
+        const long f = NextFrame();
+        input_.SetPadCount(f, f + 9, 1);
+        input_.SetPadCount(f + 10, f + 19, 2);
+        input_.SetPadCount(f + 20, f + 100, 1);
+        RunFrames(19);
+        EXPECT_TRUE(STATE::IsRunning()) << "plugging in a second pad";
+        RunFrames(2);
+        EXPECT_FALSE(STATE::IsRunning()) << "one of two pads unplugged";
+        STATE::GameOver();
+        RunFrames(2);
+    }
 }
 
 }  // namespace

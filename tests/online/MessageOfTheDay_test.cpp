@@ -115,3 +115,63 @@ TEST_F(MessageOfTheDayTest, EachMessageShowsFiveSecondsWithFades) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageOfTheDayMarks, ADeviceKeepsUnmarkedLinesAndLinesMarkedForItOnly) {
+    struct Case { const char* line; const char* device; bool kept; const char* shown; };
+    const Case cases[] = {
+        {"for everyone", "tv", true, "for everyone"},
+        {"[pc]press Ctrl", "pc", true, "press Ctrl"},
+        {"[pc]press Ctrl", "touch", false, ""},
+        {"[pc]press Ctrl", "tv", false, ""},
+        {"[touch,tv]no keys", "tv", true, "no keys"},
+        {"[touch,tv]no keys", "touch", true, "no keys"},
+        {"[touch,tv]no keys", "pc", false, ""},
+        {"[tvx]not a tv", "tv", false, ""},
+        {"[no close bracket", "pc", true, "[no close bracket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " on " + c.device);
+        std::string line = c.line;
+        EXPECT_EQ(MOTDStrings::KeepForDevice(line, c.device), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(line, c.shown);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped messages name keys only on desktops, touches only on touch devices, pad buttons only
+// on television devices.
+TEST_F(MessageOfTheDayTest, TheShippedMessagesGiveEachDeviceOnlyItsOwnControls) {
+    struct Case { const char* device; bool pc; bool tv; std::vector<const char*> foreign; const char* own; };
+    const Case cases[] = {
+        {"pc", true, false, {"Touch", "Tap", "B thrusts", "Back pauses"}, "Ctrl"},
+        {"touch", false, false, {"Ctrl", "Space", "Esc", "Press M", "H shows", "B thrusts"}, "Tap"},
+        {"tv", false, true, {"Ctrl", "Space", "Esc", "Press M", "H shows", "Tap", "Touch", "Hold PLAY"}, "B thrusts"},
+    };
+    const bool savedPc = configure::Instance().PC, savedTv = configure::Instance().TV;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        configure::Instance().PC = c.pc;
+        configure::Instance().TV = c.tv;
+        EXPECT_EQ(MOTDStrings::DeviceKind(), c.device);
+        const std::vector<std::string> messages = Offline();
+        ASSERT_GE(messages.size(), 6u);
+        bool own = false;
+        for (const std::string& m : messages) {
+            EXPECT_EQ(m.find('['), std::string::npos) << m << ": the mark is not shown";
+            for (const char* word : c.foreign) EXPECT_EQ(m.find(word), std::string::npos) << m;
+            own |= m.find(c.own) != std::string::npos;
+        }
+        EXPECT_TRUE(own) << "a hint for this device's own controls";
+    }
+    configure::Instance().PC = savedPc;
+    configure::Instance().TV = savedTv;
+}
+
+}  // namespace

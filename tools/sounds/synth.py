@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Synthesises every sound effect of the game into WAV files (16-bit PCM, mono, 44100 Hz).
+"""Synthesises every sound effect of the game into WAV files (16-bit PCM, mono, 44100 Hz), and
+through music.py the music loops (mono, 22050 Hz).
 
 Standard library only, and deterministic: every sound draws its noise from its own generator seeded
 by its name, so a run writes byte-identical files and changing one sound leaves the others alone.
@@ -32,6 +33,7 @@ LEVEL_DB = {
     "ui": -11.0,
     "engine": -14.0,
     "tune": -17.0,
+    "music": -20.0,  # under everything: the loops play all the time
 }
 
 
@@ -583,6 +585,8 @@ def main():
             peak = max(abs(v) for v in x)
             print("%-28s %5.2f s  peak %6.1f dBFS  loudest %6.1f dBFS" %
                   (name, len(x) / RATE, db(peak), db(loudest_window_rms(x))))
+    import music  # beside this script; it builds on its own copy of this module
+    music.write_all(args.out, args.quiet, Noise, lambda name: zlib.crc32(name.encode()))
 
 
 if __name__ == "__main__":

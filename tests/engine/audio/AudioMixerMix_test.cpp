@@ -1,4 +1,5 @@
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/resources/Asset.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,35 @@ TEST(AudioMixerMix, SkipsVoicesWithoutSamples) {
     for (float v : out) ASSERT_EQ(v, 0.0f);
     EXPECT_TRUE(voices[0].finished);
     EXPECT_TRUE(voices[1].finished);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioMixerMix, PanTurnsDownTheFarSideOnly) {
+    struct PanCase { float pan; float left; float right; };
+    const PanCase cases[] = {{0.0f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.5f}, {-1.0f, 0.5f, 0.0f},
+                             {0.5f, 0.25f, 0.5f}, {-0.25f, 0.5f, 0.375f}, {7.0f, 0.0f, 0.5f}};
+    for (const PanCase& c : cases) {
+        SCOPED_TRACE(c.pan);
+        const AudioClip clip = ConstantClip(outRate, {16384}, 64);
+        std::vector<Voice> voices = {VoiceOf(clip)};
+        voices[0].pan = c.pan;
+        const std::vector<float> out = MixVoices(voices, 16);
+        EXPECT_NEAR(out[0], c.left, tolerance);
+        EXPECT_NEAR(out[1], c.right, tolerance);
+    }
+}
+
+TEST(AudioMixerMix, ALimiterReplacesTheClampOfTheSum) {
+    const AudioClip clip = ConstantClip(outRate, {30000}, 4800);
+    std::vector<Voice> voices = {VoiceOf(clip), VoiceOf(clip), VoiceOf(clip)};
+    std::vector<float> out(4800 * 2);
+    engine::MasterLimiter limiter;
+    AudioMixer::Mix(voices.data(), 3, out.data(), 4800, outRate, 1.0f, &limiter);
+    for (float v : out) ASSERT_LT(std::abs(v), 1.0f);
+    EXPECT_NEAR(out.back(), engine::MasterLimiter::threshold, 0.01f);
 }
 
 }  // namespace

@@ -155,8 +155,8 @@ TEST_F(InputTest, AxisRawValueFromKeysAndPad) {
         {"stick left", {}, -0.75f, -0.75f},
         {"key beats smaller stick", {KeyCode::RightArrow}, -0.7f, 1.0f},
         {"stick beats cancelled keys", {KeyCode::RightArrow, KeyCode::LeftArrow}, 0.4f, 0.4f},
-        {"stick inside dead zone", {}, 0.0005f, 0.0f},
-        {"stick just outside dead zone", {}, 0.002f, 0.002f},
+        {"stick inside dead zone", {}, 0.14f, 0.0f},
+        {"stick just outside dead zone", {}, 0.16f, 0.16f},
         {"unrelated key", {KeyCode::UpArrow}, 0.0f, 0.0f},
     };
     Input::DefineAxis(horizontal);

@@ -39,6 +39,11 @@ TEST(ScriptedInputParse, PressesAndHoldsHoldTheirFrames) {
         {"1:F1,3:F1,8-9:F1", KeyCode::F1, {1, 3, 8, 9}},
         {"2:JoystickButton3", KeyCode::JoystickButton3, {2}},
         {"4-5:Mouse0", KeyCode::Mouse0, {4, 5}},
+        {"1:PadA", KeyCode::JoystickButton0, {1}},
+        {"2-3:PadStart", KeyCode::JoystickButton5, {2, 3}},
+        {"6:PadDPadUp,7:PadDPadDown", KeyCode::JoystickButton11, {7}},
+        {"8:PadDPadRight", KeyCode::JoystickButton13, {8}},
+        {"9:PadPaddle4", KeyCode::JoystickButton19, {9}},
     };
     for (const auto& c : cases) {
         ScriptedInput input;
@@ -69,6 +74,18 @@ TEST(ScriptedInputParse, BadItemsAreNamedInTheError) {
         {"+4:A", "bad --keys item '+4:A': bad frame '+4' (" + shape + ")"},
         {"99999999999999999999:A", "bad --keys item '99999999999999999999:A': bad frame '99999999999999999999' (" + shape + ")"},
         {"9-3:A", "bad --keys item '9-3:A': frame range ends before it starts"},
+        {"1:Pada", "bad --keys item '1:Pada': unknown key 'Pada'"},
+        {"1:Pad", "bad --keys item '1:Pad': unknown key 'Pad'"},
+        {"1:PadDPad", "bad --keys item '1:PadDPad': unknown key 'PadDPad'"},
+        {"1:LeftStickUp=0", "bad --keys item '1:LeftStickUp=0': bad deflection '0' (expected LeftStickUp=V with V in (0, 1])"},
+        {"1:LeftStickUp=1.5", "bad --keys item '1:LeftStickUp=1.5': bad deflection '1.5' (expected LeftStickUp=V with V in (0, 1])"},
+        {"1:LeftStickUp=", "bad --keys item '1:LeftStickUp=': bad deflection '' (expected LeftStickUp=V with V in (0, 1])"},
+        {"1:LeftStickUp=x", "bad --keys item '1:LeftStickUp=x': bad deflection 'x' (expected LeftStickUp=V with V in (0, 1])"},
+        {"1:Stick", "bad --keys item '1:Stick': unknown key 'Stick'"},
+        {"1:Pads=9", "bad --keys item '1:Pads=9': expected Pads=N with N 0..8"},
+        {"1:Pads", "bad --keys item '1:Pads': expected Pads=N with N 0..8"},
+        {"1:Pads=-1", "bad --keys item '1:Pads=-1': expected Pads=N with N 0..8"},
+        {"1:A=1", "bad --keys item '1:A=1': unknown key 'A=1'"},
     };
     for (const auto& c : cases) {
         ScriptedInput input;
@@ -87,6 +104,47 @@ TEST(ScriptedInputParse, FailureLeavesTheScriptUnchangedAndSuccessAdds) {
     ASSERT_TRUE(ScriptedInput::Parse("1:A", input, error));
     EXPECT_EQ(FramesHeld(input, KeyCode::A), std::vector<long>{1});
     EXPECT_EQ(FramesHeld(input, KeyCode::B), std::vector<long>{0});
+}
+
+TEST(ScriptedInputParse, SticksAndTriggersArePushedDuringTheirFrames) {
+    const struct {
+        const char* list;
+        int         axis;
+        float       during;  // frames 2..3; 0 before and after
+    } cases[] = {
+        {"2-3:LeftStickUp", InputState::LeftStickY, 1.0f},
+        {"2-3:LeftStickDown", InputState::LeftStickY, -1.0f},
+        {"2-3:LeftStickLeft", InputState::LeftStickX, -1.0f},
+        {"2-3:LeftStickRight=0.3", InputState::LeftStickX, 0.3f},
+        {"2-3:RightStickUp=0.25", InputState::RightStickY, 0.25f},
+        {"2-3:RightStickLeft", InputState::RightStickX, -1.0f},
+        {"2-3:LeftTrigger=0.5", InputState::LeftTrigger, 0.5f},
+        {"2-3:RightTrigger", InputState::RightTrigger, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput input;
+        std::string   error;
+        ASSERT_TRUE(ScriptedInput::Parse(c.list, input, error)) << c.list << ": " << error;
+        EXPECT_EQ(PollFrame(input, 1).padAxes[c.axis], 0.0f) << c.list;
+        EXPECT_FLOAT_EQ(PollFrame(input, 2).padAxes[c.axis], c.during) << c.list;
+        EXPECT_FLOAT_EQ(PollFrame(input, 3).padAxes[c.axis], c.during) << c.list;
+        EXPECT_EQ(PollFrame(input, 4).padAxes[c.axis], 0.0f) << c.list;
+        EXPECT_TRUE(PollFrame(input, 2).keys.none()) << c.list;
+    }
+}
+
+// Unplugging is scripted as the span in which the pad was there ending.
+TEST(ScriptedInputParse, PadCountSpansOverrideTheBaseCount) {
+    ScriptedInput input;
+    std::string   error;
+    ASSERT_TRUE(ScriptedInput::Parse("0-9:Pads=2,10-19:Pads=1", input, error)) << error;
+    EXPECT_EQ(PollFrame(input, 0).padCount, 2);
+    EXPECT_EQ(PollFrame(input, 9).padNames.size(), 2u);
+    EXPECT_EQ(PollFrame(input, 10).padCount, 1);
+    EXPECT_EQ(PollFrame(input, 20).padCount, 0);
+    input.SetPadCount(3);
+    EXPECT_EQ(PollFrame(input, 20).padCount, 3);
+    EXPECT_EQ(PollFrame(input, 5).padCount, 2);
 }
 
 TEST(ScriptedInput, MouseStaysWhereItWasLastSet) {

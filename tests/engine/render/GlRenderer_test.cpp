@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/resources/Asset.h"
 #include "fixture/EngineFixture.h"
+#include "fixture/TestGlWindow.h"
 
 #include <SDL2/SDL.h>
 
@@ -29,49 +30,7 @@ using engine::Object;
 
 namespace {
 
-enum class Profile { Es30, Desktop33 };
-
-void PrintTo(Profile p, std::ostream* os) { *os << (p == Profile::Es30 ? "OpenGL ES 3.0" : "desktop GL 3.3 core"); }
-
-// An SDL window with a GL context of the asked profile, made for one test.
-class TestGlWindow {
-public:
-    // False without a real display: SDL's offscreen driver would stand in and leak on every context.
-    bool Open(int width, int height, Profile profile) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        videoUp_ = true;
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-            SDL_SetError("no display (video driver %s)", driver ? driver : "none");
-            return false;
-        }
-        const bool es = profile == Profile::Es30;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return false;
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) return false;
-        gles_ = es;
-        return SDL_GL_MakeCurrent(window_, context_) == 0;
-    }
-    ~TestGlWindow() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool gles() const { return gles_; }
-
-private:
-    SDL_Window*   window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-    bool videoUp_ = false;
-    bool gles_ = false;
-};
+using Profile = TestGlWindow::Profile;
 
 engine::ParticleColorRange ParticleColor() { return {{1.0f, 0.8f, 0.3f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.6f}}; }
 

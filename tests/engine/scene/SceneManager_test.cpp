@@ -70,6 +70,28 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndUnloadRemovesOnlyItsObjects)
     EXPECT_EQ(SceneManager::LoadedSceneCount(), 1);
 }
 
+// An overlay dismissed in the frame its menu is opened anew: the unload was meant for the old one.
+TEST_F(SceneTest, ASingleLoadDropsTheUnloadsWaitingForTheScenesItReplaced) {
+    LoadScene("play");
+    SceneManager::LoadScene("overlay", LoadMode::Additive);
+    RunFrames(1);
+    auto op = SceneManager::UnloadSceneAsync("overlay");
+    EXPECT_FALSE(SceneManager::IsLoadPending("overlay")) << "an unload is no load";
+    SceneManager::LoadScene("overlay");
+    EXPECT_TRUE(SceneManager::IsLoadPending("overlay"));
+    SceneManager::LoadScene("menu", LoadMode::Additive);
+    RunFrames(3);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(SceneManager::IsLoadPending("overlay"));
+    EXPECT_NE(Find("overlay root"), nullptr) << "the new overlay stays";
+    EXPECT_EQ(SceneManager::ActiveScene().name, "overlay");
+    EXPECT_EQ(SceneManager::LoadedSceneCount(), 2);
+    // An unload asked after the load still happens.
+    SceneManager::UnloadSceneAsync("menu");
+    RunFrames(2);
+    EXPECT_EQ(Find("menu root"), nullptr);
+}
+
 TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrame) {
     LoadScene("menu");
     auto op = SceneManager::LoadSceneAsync("play");

@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/window/PadButton.h"
+#include "engine/input/PadButton.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +61,10 @@ TEST_F(DefaultAxesTest, EachInputDrivesItsAxes) {
         {"LeftControl", key(KeyCode::LeftControl), {{"Fire1", 1.0f}}},
         {"RightControl", key(KeyCode::RightControl), {{"Fire1", 1.0f}}},
         {"Tab", key(KeyCode::Tab), {{"Phaze", 1.0f}}},
-        {"Return", key(KeyCode::Return), {{"Submit", 1.0f}}},
+        {"Return (accept only)", key(KeyCode::Return), {}},
         {"Escape", key(KeyCode::Escape), {{"Cancel", 1.0f}}},
         {"pad A", key(KeyCode::JoystickButton0), {{"Fire1", 1.0f}}},
-        {"pad B", key(KeyCode::JoystickButton1), {{"Fire2", 1.0f}}},
+        {"pad B", key(KeyCode::JoystickButton1), {{"Fire2", 1.0f}, {"Cancel", 1.0f}}},
         {"pad X", key(KeyCode::JoystickButton2), {{"Fire3", 1.0f}}},
         {"pad Y", key(KeyCode::JoystickButton3), {{"Jump", 1.0f}}},
         {"pad Back", key(KeyCode::JoystickButton4), {{"Cancel", 1.0f}}},
@@ -72,6 +72,11 @@ TEST_F(DefaultAxesTest, EachInputDrivesItsAxes) {
         {"left stick x", pad(InputState::LeftStickX, -0.4f), {{"Horizontal", -0.4f}}},
         {"left stick y", pad(InputState::LeftStickY, 0.6f), {{"Vertical", 0.6f}}},
         {"d-pad x", pad(InputState::DPadX, 1.0f), {{"Horizontal", 1.0f}}},
+        {"d-pad up button", key(KeyCode::JoystickButton10), {{"Vertical", 1.0f}}},
+        {"d-pad down button", key(KeyCode::JoystickButton11), {{"Vertical", -1.0f}}},
+        {"d-pad left button", key(KeyCode::JoystickButton12), {{"Horizontal", -1.0f}}},
+        {"d-pad right button", key(KeyCode::JoystickButton13), {{"Horizontal", 1.0f}}},
+        {"left stick resting off centre", pad(InputState::LeftStickX, 0.12f), {}},
         {"d-pad y", pad(InputState::DPadY, -1.0f), {{"Vertical", -1.0f}}},
         {"right stick x", pad(InputState::RightStickX, 0.3f), {{"Joy3", 0.3f}}},
         {"right stick y", pad(InputState::RightStickY, -0.8f), {{"Joy4", -0.8f}}},

@@ -359,6 +359,27 @@ TEST_F(SdlPadTest, HotPlugAddsAndRemovesPads) {
     EXPECT_TRUE(Frame().keys.none());
 }
 
+// Either of two pads drives the game; pulling one out mid-press leaves nothing of it held.
+TEST_F(SdlPadTest, UnpluggingOnePadKeepsTheOtherAndForgetsItsPresses) {
+    const SDL_JoystickID first  = Attach();
+    const SDL_JoystickID second = Attach();
+    Send({ButtonEvent(first, SDL_CONTROLLER_BUTTON_A, true), ButtonEvent(second, SDL_CONTROLLER_BUTTON_B, true),
+          AxisEvent(second, SDL_CONTROLLER_AXIS_LEFTY, -32768)});
+    InputState state = Frame();
+    EXPECT_TRUE(state.Held(KeyCode::JoystickButton0) && state.Held(KeyCode::JoystickButton1));
+    Detach();  // the second
+    state = Frame();
+    EXPECT_EQ(state.padCount, 1);
+    EXPECT_TRUE(state.Held(KeyCode::JoystickButton0));
+    EXPECT_FALSE(state.Held(KeyCode::JoystickButton1));
+    EXPECT_EQ(state.PadAxis(InputState::LeftStickY), 0.0f);
+    const SDL_JoystickID third = Attach();  // plugged in while the menu runs
+    Send(ButtonEvent(third, SDL_CONTROLLER_BUTTON_START, true));
+    state = Frame();
+    EXPECT_EQ(state.padCount, 2);
+    EXPECT_TRUE(state.Held(KeyCode::JoystickButton5));
+}
+
 TEST_F(SdlPadTest, AxesFollowTheInputLayout) {
     struct Case {
         SDL_GameControllerAxis   axis;
@@ -411,6 +432,7 @@ TEST_F(SdlPadTest, ButtonsAndDPadAxesOfAllPadsCombine) {
           ButtonEvent(second, SDL_CONTROLLER_BUTTON_START, true), AxisEvent(first, SDL_CONTROLLER_AXIS_LEFTX, 8192),
           AxisEvent(second, SDL_CONTROLLER_AXIS_LEFTX, -16384)});
     InputState state = Frame();
+    state.Normalize();  // as Input does with every backend's report
     EXPECT_TRUE(state.Held(KeyCode::JoystickButton12));  // d-pad left
     EXPECT_TRUE(state.Held(KeyCode::JoystickButton10));  // d-pad up
     EXPECT_TRUE(state.Held(KeyCode::JoystickButton5));   // start
@@ -422,6 +444,7 @@ TEST_F(SdlPadTest, ButtonsAndDPadAxesOfAllPadsCombine) {
           ButtonEvent(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)});
     Frame();
     state = Frame();
+    state.Normalize();
     EXPECT_TRUE(state.Held(KeyCode::JoystickButton5));
     EXPECT_FALSE(state.Held(KeyCode::JoystickButton12));
     EXPECT_EQ(state.PadAxis(InputState::DPadX), 0.0f);

@@ -2,6 +2,8 @@
 
 #include "engine/input/KeyCode.h"
 
+#include <string>
+
 namespace engine {
 
 // How the buttons of a game controller are numbered as JoystickButton0..19, whatever the
@@ -14,15 +16,26 @@ namespace engine {
 //    3 Y          8 LeftStick       13 DPadRight   18 Paddle3
 //    4 Back       9 RightStick      14 Misc        19 Paddle4
 //
-// The d-pad is also reported as the DPadX and DPadY pad axes.
+// The d-pad is also reported as the DPadX and DPadY pad axes (InputState::Normalize).
+#define ENGINE_PAD_BUTTONS(ITEM)                                                                                    \
+    ITEM(A) ITEM(B) ITEM(X) ITEM(Y) ITEM(Back) ITEM(Start) ITEM(LeftShoulder)                                       \
+    ITEM(RightShoulder) ITEM(LeftStick) ITEM(RightStick) ITEM(DPadUp) ITEM(DPadDown) ITEM(DPadLeft) ITEM(DPadRight) \
+    ITEM(Misc) ITEM(Guide) ITEM(Paddle1) ITEM(Paddle2) ITEM(Paddle3) ITEM(Paddle4)
+
 enum class PadButton : int {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, LeftStick, RightStick,
-    DPadUp, DPadDown, DPadLeft, DPadRight, Misc, Guide, Paddle1, Paddle2, Paddle3, Paddle4,
+#define ENGINE_PAD_BUTTON_ENUMERATOR(name) name,
+    ENGINE_PAD_BUTTONS(ENGINE_PAD_BUTTON_ENUMERATOR)
+#undef ENGINE_PAD_BUTTON_ENUMERATOR
     Count
 };
 
 static_assert(static_cast<int>(PadButton::Count) == padButtonCount, "every pad button has a key code");
 
 inline KeyCode PadButtonKey(PadButton button) { return PadButtonKey(static_cast<int>(button)); }
+
+// The scripted input's names: "Pad" + the enumerator ("PadA", "PadStart", "PadDPadUp").
+// KeyCode::None for any other name.
+KeyCode     PadButtonKeyFromName(const std::string& name);
+std::string PadButtonName(PadButton button);
 
 }  // namespace engine
