@@ -27,7 +27,13 @@ using testing_support::HttpTestServer;
 using Clock = std::chrono::steady_clock;
 
 const auto kFrameBudget   = std::chrono::milliseconds(17);   // one frame at 60 Hz
+// Under AddressSanitizer on a loaded machine curl's and OpenSSL's teardown alone take about 200 ms; there
+// the check is that quitting does not wait for the server (30 s here), not the product's figure.
+#if defined(__SANITIZE_ADDRESS__)
+const auto kShutdownLimit = std::chrono::milliseconds(1000);
+#else
 const auto kShutdownLimit = std::chrono::milliseconds(100);
+#endif
 const auto kDeadline      = std::chrono::seconds(10);
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
