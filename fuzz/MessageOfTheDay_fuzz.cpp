@@ -1,6 +1,7 @@
 // A message file as a server sends it: parsed, then each message laid out as the menu wraps it.
 #include "online/MOTDStrings.h"
 
+#include "engine/Engine.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/TextLayout.h"
 
@@ -10,7 +11,18 @@
 #include <string>
 #include <vector>
 
+// Parsing reads the device kind, which lives on a scene object: a headless engine holds it.
+engine::Engine& HeadlessEngine() {
+    static engine::Engine* engine = [] {
+        engine::EngineConfig config;
+        config.persistent = false;
+        return new engine::Engine(config);
+    }();
+    return *engine;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    HeadlessEngine();
     static const std::shared_ptr<engine::Font> font  = engine::Font::Load(SKARVERS_FUZZ_FONT);
     static const engine::FontAtlas*            atlas = font ? font->Atlas(12) : nullptr;
     std::vector<std::string> messages;
