@@ -5,6 +5,8 @@
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
+#include "game/Salvage.h"
+#include "settings/ModeBoard.h"
 #include "presentation/Models.h"
 #include "campaign/RegisterCampaign.h"
 #include "campaign/SkarversGameController.h"
@@ -25,6 +27,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -46,6 +49,11 @@ void ApplyServiceSettings(const Options& options) {
     }
     for (const std::string& problem : problems) engine::Log::Warning("skarvers", problem + " (ignored)");
     settings.Apply();
+}
+
+// The all-time counters, the salvage and the score tables only grow in play.
+bool KeepsLarger(const std::string& key) {
+    return key.rfind(CounterSet::s_prefix_alltime, 0) == 0 || key == Salvage::s_Salvage || ModeBoard::IsTableSlotKey(key);
 }
 
 // The campaign's figures, when a campaign ran in this process.
@@ -70,13 +78,17 @@ std::string CountersJson(const CounterSet& cs) {
 
 }  // namespace
 
+bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
+
 void RegisterSkarversHooks() {
+    engine::Prefs::SetKeepsLarger(KeepsLarger);
     RegisterGameHooks();
     RegisterCampaignHooks();
     RegisterPresentationHooks();
     RegisterInputHooks();
     RegisterOnlineHooks();
     RegisterHighScoreHooks();
+    RegisterMenuHooks();
 }
 
 Game SkarversGame() {
@@ -102,6 +114,7 @@ Game SkarversGame() {
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
     };
+    game.keepsLarger = KeepsLarger;
     // The main menu is the device's: on a television the television menu, with its camera scene.
     game.openStart = [](const std::string& scene) {
         if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneManager.h"
@@ -39,6 +40,11 @@ void RegisterMenuScene(const char* name) {
 }
 
 }  // namespace
+
+void RegisterMenuHooks() {
+    engine::Prefs::NoticeChanged().Listen("menus", [](engine::PrefsNotice notice) { mainmenu::s_StoreNotice = notice; });
+    mainmenu::s_StoreNotice = engine::Prefs::Notice();
+}
 
 void RegisterMenus() {
     RegisterScriptOnlyScene<zeroscene>(zeroscene::s_SceneName);
