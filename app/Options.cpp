@@ -94,6 +94,7 @@ std::string Usage() {
            "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
            "  --autopilot         let the built-in pilot play\n"
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
+           "  --game-mode MODE    arcade or campaign: stored as the game mode (campaign needs the switch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
            "                      (--start uidemo: the retained-UI sample)\n"
            "  --enable-campaign   development: switch the campaign on for this run (the four-way\n"
@@ -116,6 +117,17 @@ std::string Usage() {
            "                           (plain http is accepted for loopback addresses only)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
+}
+
+bool CheckCampaignSwitch(const Options& options, std::string& error) {
+#ifdef SKARVERS_ENABLE_CAMPAIGN
+    const bool builtOn = true;
+#else
+    const bool builtOn = false;
+#endif
+    if (options.gameMode != "campaign" || options.enableCampaign || builtOn) return true;
+    error = "--game-mode campaign needs the campaign switch (--enable-campaign)";
+    return false;
 }
 
 std::string VersionNumber() { return "0.1.0"; }
@@ -143,6 +155,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             const std::string v = value;
             if (v != "basic" && v != "third") return bad("basic or third");
             o.view = v;
+            ++i;
+        }
+        else if (arg == "--game-mode") {
+            if (!value) return needs("arcade or campaign");
+            const std::string v = value;
+            if (v != "arcade" && v != "campaign") return bad("arcade or campaign");
+            o.gameMode = v;
             ++i;
         }
         else if (arg == "--help" || arg == "-h") o.help = true;

@@ -7,6 +7,7 @@
 #include "game/CounterSet.h"
 #include "presentation/Models.h"
 #include "campaign/RegisterCampaign.h"
+#include "campaign/SkarversGameController.h"
 #include "game/GameEvents.h"
 #include "menus/RegisterGame.h"
 #include "online/RegisterOnline.h"
@@ -47,6 +48,17 @@ void ApplyServiceSettings(const Options& options) {
     settings.Apply();
 }
 
+// The campaign's figures, when a campaign ran in this process.
+std::string CampaignJson() {
+    JsonLine json;
+    json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
+        .Add("warps", static_cast<long>(SkarversGameController::warps))
+        .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
+        .Add("fuel", static_cast<double>(STATE::Fuel))
+        .AddRaw("sector", "[" + std::to_string(STATE::playerGalaxyX) + "," + std::to_string(STATE::playerGalaxyY) + "]");
+    return json.str();
+}
+
 std::string CountersJson(const CounterSet& cs) {
     JsonLine json;
     cs.ForEachCounter([&json](const char* key, double value) {
@@ -83,6 +95,8 @@ Game SkarversGame() {
         RegisterScoreScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
+        if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
+        if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         if (options.autopilot) {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
@@ -103,6 +117,7 @@ Game SkarversGame() {
             .AddRaw("all_time", CountersJson(STATE::cs_alltime()))
             .Add("sounds_played", static_cast<long>(AUDIO::PlayedSounds().size()))
             .Add("sounds_missing", std::vector<std::string>(AUDIO::MissingSounds().begin(), AUDIO::MissingSounds().end()));
+        if (SkarversGameController::campaignsStarted > 0) line.AddRaw("campaign", CampaignJson());
     };
     return game;
 }

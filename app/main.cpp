@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), app::Usage().c_str());
         return 2;
     }
+    if (!app::CheckCampaignSwitch(options, error)) {
+        std::fprintf(stderr, "skarvers: %s\n", error.c_str());
+        return 2;
+    }
     if (options.help) {
         std::printf("%s", app::Usage().c_str());
         return 0;

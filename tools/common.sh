@@ -8,6 +8,7 @@ SKARVERS_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-play libgles-dev libegl-dev xvfb xauth
   python3 espeak-ng sox librsvg2-bin
+  libcpp-httplib-dev libpqxx-dev
 )
 
 skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
