@@ -11,6 +11,7 @@
 #include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -50,17 +51,29 @@ long FrameLimit(const Options& o) {
     return limit;
 }
 
-void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats) {
+// A window's present intervals: their spread, and how many came within kPresentTolerance of the period.
+struct Presents {
+    RunStats intervals;
+    long     even = 0;
+
+    void Add(double ms, double periodMs) {
+        intervals.AddFrame(ms);
+        if (std::fabs(ms - periodMs) <= kPresentTolerance) ++even;
+    }
+};
+
+int TargetFps() { return engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60; }
+
+void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats, const Presents& presents) {
     JsonLine frameMs;
     frameMs.Add("p50", stats.Percentile(50)).Add("p99", stats.Percentile(99)).Add("max", stats.Max());
     JsonLine line;
-    const bool presented = stats.presents() > 0;
+    const RunStats& intervals = presents.intervals;
+    const bool presented = intervals.frames() > 0;
     JsonLine presentMs;
     if (presented) {
-        const int fps = engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60;
-        presentMs.Add("p50", stats.PresentPercentile(50)).Add("p99", stats.PresentPercentile(99))
-            .Add("max", stats.PresentMax())
-            .Add("within_1ms", stats.PresentShareWithin(1000.0 / fps, kPresentTolerance));
+        presentMs.Add("p50", intervals.Percentile(50)).Add("p99", intervals.Percentile(99)).Add("max", intervals.Max())
+            .Add("within_1ms", static_cast<double>(presents.even) / static_cast<double>(intervals.frames()));
     }
     line.Add("frames", static_cast<long>(stats.frames()))
         .Add("game_time_s", engine::Time::UnscaledTimeSinceStart())
@@ -104,7 +117,7 @@ int Run(const Options& options, const Game& game) {
     } scriptGone;
     std::string error;
     if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
-        std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), Usage().c_str());
+        std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
         return 2;
     }
     if (!options.screenshot.empty() && options.headless) {
@@ -133,6 +146,7 @@ int Run(const Options& options, const Game& game) {
     const bool realTime = window != nullptr && options.screenshot.empty();
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
+    engine::Prefs::SetKeepsLarger(game.keepsLarger);
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = options.dataDir;
@@ -153,7 +167,7 @@ int Run(const Options& options, const Game& game) {
     if (game.registerAll) game.registerAll(options);
     for (const std::string& name : {game.firstScene, options.start}) {
         if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
-            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", name.c_str(), Usage().c_str());
+            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", engine::Log::Printable(name).c_str(), Usage().c_str());
             return 2;
         }
     }
@@ -165,7 +179,7 @@ int Run(const Options& options, const Game& game) {
     bool startPending = !options.start.empty();
     const long limit = FrameLimit(options);
     RunStats stats;
-    if (limit > 0) stats.Reserve(static_cast<size_t>(limit));
+    Presents presents;
     if (realTime) window->SetPaced(true);
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
@@ -176,7 +190,7 @@ int Run(const Options& options, const Game& game) {
         const double cpu0 = RunStats::ThreadCpuMs();
         engine.RunFrame(frame == 0 ? kFixedStep : step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
-        if (realTime && window->presentIntervalMs() > 0.0) stats.AddPresent(window->presentIntervalMs());
+        if (realTime && window->presentIntervalMs() > 0.0) presents.Add(window->presentIntervalMs(), 1000.0 / TargetFps());
         // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
         if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
             if (game.openStart) game.openStart(options.start);
@@ -185,7 +199,7 @@ int Run(const Options& options, const Game& game) {
         }
     }
 
-    if (options.summary) PrintSummary(game, engine, stats);
+    if (options.summary) PrintSummary(game, engine, stats, presents);
     if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
         engine::Log::Error("skarvers", "no screenshot was written to " + options.screenshot);
         return 1;

@@ -10,32 +10,56 @@ namespace app {
 
 namespace {
 
-double PercentileOf(const std::vector<double>& values, double p) {
-    if (values.empty()) return 0.0;
-    std::vector<double> sorted = values;
+constexpr double kBucketGrowth = 1.01;
+constexpr double kSmallestMs   = 1e-3;
+constexpr double kLargestMs    = 1e5;
+const size_t     kBuckets      = static_cast<size_t>(std::ceil(std::log(kLargestMs / kSmallestMs) / std::log(kBucketGrowth))) + 1;
+
+}  // namespace
+
+size_t RunStats::Bucket(double ms) {
+    if (!(ms > kSmallestMs)) return 0;
+    const double index = std::floor(std::log(ms / kSmallestMs) / std::log(kBucketGrowth));
+    return std::min(kBuckets - 1, static_cast<size_t>(index));
+}
+
+double RunStats::BucketMiddle(size_t bucket) {
+    return kSmallestMs * std::pow(kBucketGrowth, static_cast<double>(bucket) + 0.5);
+}
+
+void RunStats::AddFrame(double ms) {
+    if (!std::isfinite(ms)) ms = 0.0;
+    max_ = frames_ == 0 ? ms : std::max(max_, ms);
+    ++frames_;
+    if (histogram_.empty() && frameMs_.size() < exactFrames) {
+        frameMs_.push_back(ms);
+        return;
+    }
+    if (histogram_.empty()) {
+        histogram_.assign(kBuckets, 0);
+        for (double kept : frameMs_) ++histogram_[Bucket(kept)];
+        std::vector<double>().swap(frameMs_);
+    }
+    ++histogram_[Bucket(ms)];
+}
+
+double RunStats::Percentile(double p) const {
+    if (frames_ == 0) return 0.0;
+    if (!histogram_.empty()) {
+        const double rank = std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(frames_ - 1);
+        size_t       seen = 0;
+        for (size_t b = 0; b < histogram_.size(); ++b) {
+            seen += histogram_[b];
+            if (static_cast<double>(seen) > rank) return std::min(max_, BucketMiddle(b));
+        }
+        return max_;
+    }
+    std::vector<double> sorted = frameMs_;
     std::sort(sorted.begin(), sorted.end());
     const double rank = std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size() - 1);
     const size_t lo = static_cast<size_t>(std::floor(rank));
     const size_t hi = std::min(lo + 1, sorted.size() - 1);
     return sorted[lo] + (sorted[hi] - sorted[lo]) * (rank - static_cast<double>(lo));
-}
-
-double MaxOf(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
-}  // namespace
-
-double RunStats::Percentile(double p) const { return PercentileOf(frameMs_, p); }
-double RunStats::Max() const { return MaxOf(frameMs_); }
-double RunStats::PresentPercentile(double p) const { return PercentileOf(presentMs_, p); }
-double RunStats::PresentMax() const { return MaxOf(presentMs_); }
-
-double RunStats::PresentShareWithin(double target, double tolerance) const {
-    if (presentMs_.empty()) return 0.0;
-    const auto near = std::count_if(presentMs_.begin(), presentMs_.end(),
-                                    [&](double ms) { return std::fabs(ms - target) <= tolerance; });
-    return static_cast<double>(near) / static_cast<double>(presentMs_.size());
 }
 
 double RunStats::ThreadCpuMs() {
@@ -44,10 +68,22 @@ double RunStats::ThreadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// getrusage's maximum survives exec, so a game started from a large process would report that process's
+// peak; the kernel's high-water mark of this address space (VmHWM) starts anew at exec.
 double RunStats::PeakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long       kb     = -1;
+    if (status) {
+        char line[256];
+        while (kb < 0 && std::fgets(line, sizeof line, status)) std::sscanf(line, "VmHWM: %ld kB", &kb);
+        std::fclose(status);
+    }
+    if (kb < 0) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        kb = usage.ru_maxrss;  // Linux reports kilobytes
+    }
+    return static_cast<double>(kb) / 1024.0;
 }
 
 void JsonLine::Key(const std::string& key) {
