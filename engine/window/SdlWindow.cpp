@@ -120,8 +120,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     if (!window->subsystems_.Init(error)) return nullptr;
     error.clear();
     // Which driver answers is known only once a context exists, and llvmpipe reads its thread count
-    // when the first one is made (re-creating the context would not re-read it). So the count is set
-    // beforehand and taken back when the driver turns out to be a GPU's, which never reads it.
+    // as that context is made; re-creating the window to apply it would open it twice. So the count is
+    // set beforehand and taken back when the driver turns out to be a GPU's, which never reads it.
     const bool setThreads = options.softwareThreads > 0 && std::getenv(softwareThreadsVariable) == nullptr;
     if (setThreads) setenv(softwareThreadsVariable, std::to_string(options.softwareThreads).c_str(), 1);
     for (const ContextRequest& request : requests) {
