@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include "app/AssetFolders.h"
 #include "app/WindowStage.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
@@ -14,7 +15,6 @@
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/time/FrameLimiter.h"
 #include "engine/time/Time.h"
 
 #include <atomic>
@@ -29,6 +29,7 @@ namespace app {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
+constexpr double kPresentTolerance = 1.0;  // ms either side of the frame period: an even present
 std::atomic<bool> gStopRequested{false};
 engine::ScriptedInput* gScript = nullptr;
 
@@ -50,16 +51,37 @@ long FrameLimit(const Options& o) {
     return limit;
 }
 
-void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats) {
+// A window's present intervals: their spread, and how many came within kPresentTolerance of the period.
+struct Presents {
+    RunStats intervals;
+    long     even = 0;
+
+    void Add(double ms, double periodMs) {
+        intervals.AddFrame(ms);
+        if (std::fabs(ms - periodMs) <= kPresentTolerance) ++even;
+    }
+};
+
+int TargetFps() { return engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60; }
+
+void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats, const Presents& presents) {
     JsonLine frameMs;
     frameMs.Add("p50", stats.Percentile(50)).Add("p99", stats.Percentile(99)).Add("max", stats.Max());
     JsonLine line;
+    const RunStats& intervals = presents.intervals;
+    const bool presented = intervals.frames() > 0;
+    JsonLine presentMs;
+    if (presented) {
+        presentMs.Add("p50", intervals.Percentile(50)).Add("p99", intervals.Percentile(99)).Add("max", intervals.Max())
+            .Add("within_1ms", static_cast<double>(presents.even) / static_cast<double>(intervals.frames()));
+    }
     line.Add("frames", static_cast<long>(stats.frames()))
         .Add("game_time_s", engine::Time::UnscaledTimeSinceStart())
         .Add("scene", engine::SceneManager::ActiveScene().name)
         .Add("objects", static_cast<long>(engine.world().ObjectCount()))
-        .AddRaw("frame_ms", frameMs.str())
-        .Add("peak_rss_mb", RunStats::PeakRssMb())
+        .AddRaw("frame_ms", frameMs.str());
+    if (presented) line.AddRaw("present_ms", presentMs.str());
+    line.Add("peak_rss_mb", RunStats::PeakRssMb())
         .Add("scenes", engine::SceneManager::History());
     if (game.addSummary) game.addSummary(line);
     std::printf("%s\n", line.str().c_str());
@@ -68,13 +90,14 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 
 }  // namespace
 
-// Asset folders: the build's own (fonts copied from the system) and the committed assets.
+// Asset folders: the installed prefix's, or the build's own (fonts copied from the system) and the
+// committed assets.
 void AddAssetRoots() {
-    engine::Resources::AddRoot(SKARVERS_BUILD_ASSETS);
-    engine::Resources::AddRoot(SKARVERS_SOURCE_ASSETS);
+    const AssetFolders folders = AssetFolders::Find();
+    for (const std::string& root : folders.roots) engine::Resources::AddRoot(root);
     // The game's face when the build found it, else the fallback every build has.
-    const std::string fonts = std::string(SKARVERS_BUILD_ASSETS) + "/Fonts/";
-    const bool        play  = std::filesystem::exists(fonts + "Play-Regular.ttf");
+    const std::string& fonts = folders.fonts;
+    const bool         play  = std::filesystem::exists(fonts + "Play-Regular.ttf");
     engine::Gui::SetDefaultFontFile(fonts + (play ? "Play-Regular.ttf" : "DejaVuSans.ttf"));
     engine::Gui::RegisterResourceLoaders();
     engine::AudioMixer::RegisterResourceLoaders();
@@ -156,16 +179,18 @@ int Run(const Options& options, const Game& game) {
     bool startPending = !options.start.empty();
     const long limit = FrameLimit(options);
     RunStats stats;
-    engine::FrameLimiter limiter;
+    Presents presents;
+    if (realTime) window->SetPaced(true);
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (gStopRequested || engine.quitRequested()) break;
-        const float step = realTime ? limiter.Wait(engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60)
-                                    : kFixedStep;
+        // A paced window waits for its deadline before each present: the step is the time between them.
+        const float step = realTime ? window->frameStep() : kFixedStep;
         if (window && !options.screenshot.empty() && frame == limit - 1) window->RequestScreenshot(options.screenshot);
         const double cpu0 = RunStats::ThreadCpuMs();
         engine.RunFrame(frame == 0 ? kFixedStep : step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
+        if (realTime && window->presentIntervalMs() > 0.0) presents.Add(window->presentIntervalMs(), 1000.0 / TargetFps());
         // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
         if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
             if (game.openStart) game.openStart(options.start);
@@ -174,7 +199,7 @@ int Run(const Options& options, const Game& game) {
         }
     }
 
-    if (options.summary) PrintSummary(game, engine, stats);
+    if (options.summary) PrintSummary(game, engine, stats, presents);
     if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
         engine::Log::Error("skarvers", "no screenshot was written to " + options.screenshot);
         return 1;

@@ -106,6 +106,9 @@ std::string Usage() {
            "  --data-dir DIR      where settings and scores are stored (default: $XDG_DATA_HOME/skarvers)\n"
            "  --window WxH        window size in pixels (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --full-resolution   always draw the 3D view at the window's full size (on software GL\n"
+           "                      it is drawn smaller and stretched, the interface staying sharp,\n"
+           "                      while frames do not fit 1/60 s; a GPU always draws it full)\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (needs a window)\n"
            "  --summary           print a one-line JSON summary of the run at exit\n"
            "  --log-level LEVEL   diagnostics on stderr from: debug, info (default), warning, error or off\n"
@@ -173,6 +176,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version")   o.version = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--full-resolution") o.fullResolution = true;
         else if (arg == "--window") {
             if (!value) return needs("a size WxH");
             if (!ParseSize(value, o.windowWidth, o.windowHeight)) return bad("WIDTHxHEIGHT, each 64..16384");

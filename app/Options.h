@@ -25,6 +25,7 @@ struct Options {
     int         windowWidth  = 1280;
     int         windowHeight = 720;
     bool        fullscreen = false;
+    bool        fullResolution = false;  // software GL: draw the 3D passes at the window's full size
     std::string screenshot;          // write a PNG of the last frame here (needs a window)
     bool        autopilot = false;
     bool        demo      = false;   // the engine demo scene instead of the game

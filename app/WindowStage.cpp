@@ -7,20 +7,31 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/WritePng.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/window/SdlInput.h"
 #include "engine/window/SdlPlatform.h"
 #include "engine/window/SdlWindow.h"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace app {
+
+namespace {
+constexpr int kDefaultFrameRate = 60;
+
+double MsBetween(engine::FrameLimiter::Clock::time_point from, engine::FrameLimiter::Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+}  // namespace
 
 std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::string& error) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.softwareThreads = kSoftwareGlThreads;
     auto window = engine::SdlWindow::Create(windowOptions, error);
     if (!window) return nullptr;
     auto renderer = engine::GlRenderer::Create(&engine::SdlWindow::GetProcAddress, window->IsGles(), error);
@@ -31,6 +42,7 @@ std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::stri
     window->input().SetMouseAsTouch(options.platform == "touch");
     stage->window_ = std::move(window);
     stage->renderer_ = std::move(renderer);
+    stage->fullResolution_ = options.fullResolution;
     return stage;
 }
 
@@ -53,10 +65,22 @@ WindowStage::Stats WindowStage::stats() const {
     return {s.drawCalls, s.triangles};
 }
 
+void WindowStage::SetPaced(bool paced) {
+    paced_ = paced;
+    limiter_.Restart();
+}
+
+bool WindowStage::softwareGl() const { return window_->graphics().software; }
+
+float WindowStage::sceneScale() const { return renderer_->sceneScale(); }
+
 void WindowStage::PollPlatform() { window_->PumpEvents(); }
 
 void WindowStage::Render() {
     const glm::ivec2 size = window_->drawableSize();
+    const bool scale = paced_ && softwareGl() && !fullResolution_;
+    renderer_->SetSceneScale(scale ? sceneScale_.scale() : 1.0f);
+    renderStart_ = engine::FrameLimiter::Clock::now();
     renderer_->RenderScene(*engine::World::Current(), size.x, size.y);
 }
 
@@ -77,7 +101,16 @@ void WindowStage::Present() {
         }
         screenshotPath_.clear();
     }
+    if (paced_) {
+        renderer_->Finish();
+        const int fps = engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : kDefaultFrameRate;
+        sceneScale_.AddFrame(MsBetween(renderStart_, engine::FrameLimiter::Clock::now()), 1000.0 / fps);
+        frameStep_ = limiter_.Wait(fps);
+    }
     window_->SwapBuffers();
+    const auto now = engine::FrameLimiter::Clock::now();
+    if (lastPresent_ != engine::FrameLimiter::Clock::time_point{}) presentIntervalMs_ = MsBetween(lastPresent_, now);
+    lastPresent_ = now;
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/Options.h"
+#include "app/SceneScale.h"
 #include "engine/Engine.h"
+#include "engine/time/FrameLimiter.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +17,17 @@ class InputBackend;
 
 namespace app {
 
+// Rasteriser threads llvmpipe gets when the user has not chosen (LP_NUM_THREADS): measured on 15 cores
+// at 60 fps, waking its default one per core costs more CPU than it saves (bench/README.md).
+constexpr int kSoftwareGlThreads = 2;
+
 // The real-window side of a frame: pumps the window's events before input is read, draws the cameras
 // and the GUI pass, presents, and keeps the last frame for a screenshot.
+//
+// A paced stage (real-time play) waits for the rasteriser, then for the next deadline of the target
+// frame rate, then presents: the swap is only the copy to the screen, so presents are evenly spaced
+// however long the frame took to draw. On software GL a paced stage also draws the 3D passes smaller
+// when frames do not fit their period (SceneScale), unless the options ask for full resolution.
 class WindowStage : public engine::FrameStage {
 public:
     // Null with `error` set when no window or GL context can be had (no display, say).
@@ -24,6 +35,11 @@ public:
     ~WindowStage() override;
 
     engine::InputBackend& input();
+    void  SetPaced(bool paced);
+    float frameStep() const { return frameStep_; }                   // seconds between the last two paced presents
+    double presentIntervalMs() const { return presentIntervalMs_; }  // between the last two swaps' ends; 0 at first
+    bool  softwareGl() const;
+    float sceneScale() const;
     void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
     bool screenshotWritten() const { return screenshotWritten_; }
     std::string description() const;
@@ -45,6 +61,14 @@ private:
     std::string screenshotPath_;
     std::vector<uint8_t> finishPixel_;
     bool screenshotWritten_ = false;
+    bool paced_ = false;
+    bool fullResolution_ = false;
+    engine::FrameLimiter limiter_;
+    float  frameStep_ = 0.0f;
+    double presentIntervalMs_ = 0.0;
+    engine::FrameLimiter::Clock::time_point lastPresent_{};
+    engine::FrameLimiter::Clock::time_point renderStart_{};
+    SceneScale sceneScale_;
 };
 
 }  // namespace app

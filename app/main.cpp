@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/AssetFolders.h"
 #include "app/Options.h"
 
 #include "engine/log/Log.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("%s\n", app::VersionText().c_str());
+        std::printf("%s\ndata: %s\n", app::VersionText().c_str(), app::AssetFolders::Find().roots.front().c_str());
         return 0;
     }
 #ifdef SKARVERS_NO_GAME

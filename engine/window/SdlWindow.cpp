@@ -4,7 +4,9 @@
 #include "engine/platform/Platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -21,6 +23,10 @@ constexpr unsigned    glRenderer = 0x1F01;
 constexpr unsigned    glVersion  = 0x1F02;
 constexpr const char* glesPrefix = "OpenGL ES ";
 constexpr int         depthBits  = 24;
+// llvmpipe's thread count, read once when its screen is made: with the first context.
+constexpr const char* softwareThreadsVariable = "LP_NUM_THREADS";
+// Substrings of GL_RENDERER that name a rasteriser running on the CPU.
+constexpr const char* softwareRenderers[] = {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"};
 
 using GlGetString = const unsigned char* (*)(unsigned);
 
@@ -45,6 +51,7 @@ GraphicsDescription ReadGraphics() {
     graphics.vendor   = GlString(getString, glVendor);
     graphics.version  = GlString(getString, glVersion);
     graphics.gles     = graphics.version.rfind(glesPrefix, 0) == 0;
+    graphics.software = IsSoftwareRenderer(graphics.renderer);
     return graphics;
 }
 
@@ -70,6 +77,12 @@ void SetPlatformFocus(bool focused) {
 }
 
 }  // namespace
+
+bool IsSoftwareRenderer(const std::string& renderer) {
+    for (const char* name : softwareRenderers)
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
 
 struct SdlWindow::ContextRequest {
     const char* name;
@@ -106,15 +119,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     if (!window->subsystems_.Init(error)) return nullptr;
     error.clear();
+    // Which driver answers is known only once a context exists, and llvmpipe reads its thread count
+    // as that context is made; re-creating the window to apply it would open it twice. So the count is
+    // set beforehand and taken back when the driver turns out to be a GPU's, which never reads it.
+    const bool setThreads = options.softwareThreads > 0 && std::getenv(softwareThreadsVariable) == nullptr;
+    if (setThreads) setenv(softwareThreadsVariable, std::to_string(options.softwareThreads).c_str(), 1);
     for (const ContextRequest& request : requests) {
         std::string reason;
         if (window->Open(options, request, reason)) {
             error.clear();
+            if (setThreads && !window->graphics_.software) unsetenv(softwareThreadsVariable);
             window->RefreshSize();
             return window;
         }
         error += (error.empty() ? "" : "; ") + std::string(request.name) + ": " + reason;
     }
+    if (setThreads) unsetenv(softwareThreadsVariable);
     return nullptr;
 }
 

@@ -20,6 +20,9 @@ struct WindowOptions {
     bool        fullscreen = false;  // desktop fullscreen
     bool        resizable  = true;
     bool        vsync      = true;   // asked for, not relied on: it does not throttle everywhere
+    // Rasteriser threads for a software GL driver (llvmpipe) when the user has not set LP_NUM_THREADS;
+    // 0 leaves the driver's default (one per core). Unused on a hardware GPU.
+    int         softwareThreads = 0;
 };
 
 // What the GL context says about itself (glGetString).
@@ -27,8 +30,12 @@ struct GraphicsDescription {
     std::string renderer;
     std::string vendor;
     std::string version;
-    bool        gles = false;
+    bool        gles     = false;
+    bool        software = false;  // a CPU rasteriser (llvmpipe, softpipe, ...): every pixel costs CPU time
 };
+
+// Whether a GL_RENDERER string names a software rasteriser.
+bool IsSoftwareRenderer(const std::string& renderer);
 
 // The game's window and its GL context: OpenGL ES 3.0 when the system offers it (the
 // dialect of every target), else desktop OpenGL 3.3 core. One per process.

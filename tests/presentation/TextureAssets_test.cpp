@@ -210,17 +210,20 @@ TEST(TextureAssetsScriptTest, ScriptRemakesTheCommittedPictures) {
     const std::string command = "'" + script.string() + "' '" + out.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const std::set<std::string> made = PngsUnder(fs::path(out.path()) / "Textures");
-    ASSERT_FALSE(made.empty());
-    EXPECT_EQ(made, PngsUnder(assets / "Textures")) << "every drawn picture is committed, and nothing else";
-    for (const std::string& rel : made) {
-        SCOPED_TRACE(rel);
-        const auto fresh     = engine::ImageFile::Load((fs::path(out.path()) / "Textures" / rel).string());
-        const auto committed = engine::ImageFile::Load((assets / "Textures" / rel).string());
-        ASSERT_TRUE(fresh && committed);
-        EXPECT_EQ(fresh->width, committed->width);
-        EXPECT_EQ(fresh->height, committed->height);
-        EXPECT_TRUE(fresh->pixels == committed->pixels) << "differs from the committed picture";
+    for (const char* folder : {"Textures", "Icons"}) {  // the game's pictures, the application icon
+        SCOPED_TRACE(folder);
+        const std::set<std::string> made = PngsUnder(fs::path(out.path()) / folder);
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made, PngsUnder(assets / folder)) << "every drawn picture is committed, and nothing else";
+        for (const std::string& rel : made) {
+            SCOPED_TRACE(rel);
+            const auto fresh     = engine::ImageFile::Load((fs::path(out.path()) / folder / rel).string());
+            const auto committed = engine::ImageFile::Load((assets / folder / rel).string());
+            ASSERT_TRUE(fresh && committed);
+            EXPECT_EQ(fresh->width, committed->width);
+            EXPECT_EQ(fresh->height, committed->height);
+            EXPECT_TRUE(fresh->pixels == committed->pixels) << "differs from the committed picture";
+        }
     }
 }
 

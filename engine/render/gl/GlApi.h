@@ -13,12 +13,17 @@ using GlLoader = void* (*)(const char*);
     X(void, ActiveTexture, (unsigned texture))                                                                      \
     X(void, AttachShader, (unsigned program, unsigned shader))                                                      \
     X(void, BindBuffer, (unsigned target, unsigned buffer))                                                         \
+    X(void, BindFramebuffer, (unsigned target, unsigned framebuffer))                                             \
+    X(void, BindRenderbuffer, (unsigned target, unsigned renderbuffer))                                           \
     X(void, BindSampler, (unsigned unit, unsigned sampler))                                                         \
     X(void, BindTexture, (unsigned target, unsigned texture))                                                       \
     X(void, BindVertexArray, (unsigned array))                                                                      \
+    X(void, BlitFramebuffer, (int srcX0, int srcY0, int srcX1, int srcY1, int dstX0, int dstY0, int dstX1,        \
+                              int dstY1, unsigned mask, unsigned filter))                                         \
     X(void, BlendFuncSeparate, (unsigned srcRgb, unsigned dstRgb, unsigned srcAlpha, unsigned dstAlpha))            \
     X(void, BufferData, (unsigned target, long size, const void* data, unsigned usage))                             \
     X(void, BufferSubData, (unsigned target, long offset, long size, const void* data))                             \
+    X(unsigned, CheckFramebufferStatus, (unsigned target))                                                        \
     X(void, Clear, (unsigned mask))                                                                                 \
     X(void, ClearColor, (float r, float g, float b, float a))                                                       \
     X(void, ClearDepthf, (float depth))                                                                             \
@@ -28,7 +33,9 @@ using GlLoader = void* (*)(const char*);
     X(unsigned, CreateShader, (unsigned type))                                                                      \
     X(void, CullFace, (unsigned mode))                                                                              \
     X(void, DeleteBuffers, (int n, const unsigned* buffers))                                                        \
+    X(void, DeleteFramebuffers, (int n, const unsigned* framebuffers))                                            \
     X(void, DeleteProgram, (unsigned program))                                                                      \
+    X(void, DeleteRenderbuffers, (int n, const unsigned* renderbuffers))                                          \
     X(void, DeleteSamplers, (int n, const unsigned* samplers))                                                      \
     X(void, DeleteShader, (unsigned shader))                                                                        \
     X(void, DeleteTextures, (int n, const unsigned* textures))                                                      \
@@ -43,8 +50,11 @@ using GlLoader = void* (*)(const char*);
     X(void, Enable, (unsigned cap))                                                                                 \
     X(void, EnableVertexAttribArray, (unsigned index))                                                              \
     X(void, Finish, ())                                                                                             \
+    X(void, FramebufferRenderbuffer, (unsigned target, unsigned attachment, unsigned rbTarget, unsigned rb))      \
     X(void, FrontFace, (unsigned mode))                                                                             \
     X(void, GenBuffers, (int n, unsigned* buffers))                                                                 \
+    X(void, GenFramebuffers, (int n, unsigned* framebuffers))                                                     \
+    X(void, GenRenderbuffers, (int n, unsigned* renderbuffers))                                                   \
     X(void, GenSamplers, (int n, unsigned* samplers))                                                               \
     X(void, GenTextures, (int n, unsigned* textures))                                                               \
     X(void, GenVertexArrays, (int n, unsigned* arrays))                                                             \
@@ -57,6 +67,7 @@ using GlLoader = void* (*)(const char*);
     X(int, GetUniformLocation, (unsigned program, const char* name))                                                \
     X(void, LinkProgram, (unsigned program))                                                                        \
     X(void, PixelStorei, (unsigned pname, int param))                                                               \
+    X(void, RenderbufferStorage, (unsigned target, unsigned internalFormat, int width, int height))              \
     X(void, ReadPixels, (int x, int y, int width, int height, unsigned format, unsigned type, void* pixels))        \
     X(void, SamplerParameteri, (unsigned sampler, unsigned pname, int param))                                       \
     X(void, Scissor, (int x, int y, int width, int height))                                                         \

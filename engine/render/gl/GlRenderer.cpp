@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,13 @@ const char* const kShaderSkybox           = "skybox";
 const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.5f));
 constexpr int kSkySubdivisions = 2;  // a dome of 320 triangles: smooth enough for a per-vertex gradient
 constexpr int kMaxStaleErrors = 16;
+constexpr float kMinSceneScale = 0.25f;
+
+// The scaled cameras' target: colour and depth renderbuffers of one size.
+struct SceneTarget {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    int      width = 0, height = 0;
+};
 
 struct DrawItem {
     glm::mat4       model{1.0f};
@@ -181,6 +189,8 @@ struct GlRenderer::Impl {
     unsigned skyVao = 0, skyVbo = 0;
     int      skyVertexCount = 0;
     unsigned repeatSampler = 0, clampSampler = 0;
+    float       sceneScale = 1.0f;
+    SceneTarget target;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     ~Impl();
@@ -188,6 +198,9 @@ struct GlRenderer::Impl {
     void InitDynamic();
     void InitSky();
     void InitSamplers();
+    bool BindSceneTarget(int width, int height);
+    void DropSceneTarget();
+    void ResolveSceneTarget(int width, int height);
 
     void BeginFrameState(int width, int height);
     void ReadLight();
@@ -214,6 +227,7 @@ GlRenderer::Impl::~Impl() {
     const unsigned samplers[] = {repeatSampler, clampSampler};
     for (unsigned s : samplers)
         if (s) gl.DeleteSamplers(1, &s);
+    DropSceneTarget();
 }
 
 bool GlRenderer::Impl::Init(bool gles, std::string& error) {
@@ -279,6 +293,52 @@ void GlRenderer::Impl::InitSamplers() {
         gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
         gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);
     }
+}
+
+// Binds the scaled target, made or resized to `width` x `height`; false (the framebuffer stays bound)
+// when the driver cannot make it.
+bool GlRenderer::Impl::BindSceneTarget(int width, int height) {
+    if (target.framebuffer && (target.width != width || target.height != height)) DropSceneTarget();
+    if (!target.framebuffer) {
+        gl.GenFramebuffers(1, &target.framebuffer);
+        gl.GenRenderbuffers(1, &target.color);
+        gl.GenRenderbuffers(1, &target.depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, target.color);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+        target.width = width;
+        target.height = height;
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            DropSceneTarget();
+            sceneScale = 1.0f;  // not offered here: draw at full size from now on
+            return false;
+        }
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    return true;
+}
+
+void GlRenderer::Impl::DropSceneTarget() {
+    if (target.framebuffer) gl.DeleteFramebuffers(1, &target.framebuffer);
+    const unsigned buffers[] = {target.color, target.depth};
+    for (unsigned b : buffers)
+        if (b) gl.DeleteRenderbuffers(1, &b);
+    target = SceneTarget{};
+}
+
+// Stretches the scaled picture over the framebuffer, which is bound again for what follows.
+void GlRenderer::Impl::ResolveSceneTarget(int width, int height) {
+    state.SetScissor(false);  // the blit is clipped by the scissor
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl.BlitFramebuffer(0, 0, target.width, target.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Impl::BeginFrameState(int width, int height) {
@@ -561,14 +621,23 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(GlLoader loader, bool gles, std::
     return renderer;
 }
 
-void GlRenderer::RenderScene(World& world, int width, int height) {
+void GlRenderer::SetSceneScale(float scale) { impl_->sceneScale = std::clamp(scale, kMinSceneScale, 1.0f); }
+float GlRenderer::sceneScale() const { return impl_->sceneScale; }
+
+void GlRenderer::RenderScene(World& world, int fullWidth, int fullHeight) {
     (void)world;  // the component lists it walks belong to the current world
     Impl& r = *impl_;
     r.stats = Stats{};
-    if (width <= 0 || height <= 0) return;
+    if (fullWidth <= 0 || fullHeight <= 0) return;
     r.cache.BeginFrame(SecondsSince(r.start));
-    r.BeginFrameState(width, height);
     const std::vector<Camera*>& cameras = Camera::AllCameras();
+    const bool scaled = r.sceneScale < 1.0f && !cameras.empty() &&
+                        r.BindSceneTarget(std::max(1, static_cast<int>(std::lround(fullWidth * r.sceneScale))),
+                                          std::max(1, static_cast<int>(std::lround(fullHeight * r.sceneScale))));
+    if (!scaled && r.target.framebuffer) r.DropSceneTarget();
+    const int width = scaled ? r.target.width : fullWidth;
+    const int height = scaled ? r.target.height : fullHeight;
+    r.BeginFrameState(width, height);
     if (cameras.empty()) {
         r.state.SetDepthWrite(true);
         r.gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -588,7 +657,11 @@ void GlRenderer::RenderScene(World& world, int width, int height) {
     }
     r.Upload();
     for (size_t i = 0; i < cameras.size(); ++i) r.DrawPass(r.passes[i]);
-    r.gl.Viewport(0, 0, width, height);  // what follows (the GUI, a screenshot) sees the whole screen
+    if (scaled) {
+        r.ResolveSceneTarget(fullWidth, fullHeight);
+        r.stats.drawCalls++;
+    }
+    r.gl.Viewport(0, 0, fullWidth, fullHeight);  // what follows (the GUI, a screenshot) sees the whole screen
     r.state.SetScissor(false);
 }
 
@@ -598,6 +671,8 @@ void GlRenderer::DrawGui(const GuiDrawList& list, int width, int height) {
     r.gui.Draw(list, width, height, r.programs.Get(GlProgramId::Gui), r.cache, r.state, r.stats.drawCalls, r.stats.triangles);
     r.gl.BindSampler(kUnitMain, r.repeatSampler);
 }
+
+void GlRenderer::Finish() { impl_->gl.Finish(); }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown) {
     if (width <= 0 || height <= 0) return false;

@@ -44,7 +44,13 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void RenderScene(World& world, int width, int height);
+    // The cameras draw at `scale` of the framebuffer's size (0.25 to 1) into an offscreen target that
+    // is then stretched over the framebuffer, so a software rasteriser fills fewer pixels; the GUI
+    // drawn after it stays sharp at full size. 1 (the default): straight into the framebuffer.
+    void  SetSceneScale(float scale);
+    float sceneScale() const;
     void DrawGui(const GuiDrawList& list, int width, int height);  // over whatever is drawn
+    void Finish();  // returns when everything asked so far is drawn
     // The framebuffer's pixels, row 0 at the top, alpha forced opaque (for screenshots).
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown);
 

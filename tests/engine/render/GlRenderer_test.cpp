@@ -174,6 +174,37 @@ TEST_P(GlRendererTest, DrawsLitCubeParticlesLineAndGuiOverBlack) {
     EXPECT_EQ(stats.triangles, 12 + 20 * 2 + 2 + 2);
 }
 
+// A scaled scene is drawn smaller and stretched over the framebuffer: the picture stays where it was,
+// and the GUI drawn after it keeps its full-size edges.
+TEST_P(GlRendererTest, AScaledSceneFillsTheFramebufferAndTheGuiStaysSharp) {
+    AddCube({0, 0, 0}, {1.0f, 0.1f, 0.1f, 1.0f});
+    engine::GuiDrawList gui;
+    AddGuiQuad(gui, {5, 5, 31, 21}, {40, 80, 255, 255});
+    RunFrames(1);
+    Render();
+    const std::vector<uint8_t> full = pixels_;
+
+    renderer_->SetSceneScale(0.5f);
+    EXPECT_EQ(renderer_->sceneScale(), 0.5f);
+    Render(&gui, "_scaled");
+    int differing = 0;  // the cube's outline moves by under a pixel of the smaller picture
+    for (size_t i = 0; i < full.size(); i += 4) differing += std::abs(full[i] - pixels_[i]) > 64;
+    EXPECT_LT(differing, kWidth * kHeight / 20);
+    const Rgb cube = PixelAt(kWidth / 2, kHeight / 2);
+    EXPECT_GT(cube.r, 200);
+    EXPECT_LT(cube.g, 60);
+    EXPECT_EQ(PixelAt(5, 14).b, 255);  // first column of the panel
+    EXPECT_EQ(PixelAt(4, 14).b, 0);    // the one before it: black, not a blend
+    EXPECT_EQ(PixelAt(35, 25).b, 255);
+    EXPECT_EQ(PixelAt(36, 25).b, 0);
+
+    renderer_->SetSceneScale(0.05f);
+    EXPECT_EQ(renderer_->sceneScale(), 0.25f) << "held at the smallest scale";
+    renderer_->SetSceneScale(1.0f);
+    Render();
+    EXPECT_EQ(pixels_, full) << "back at full size the framebuffer is drawn straight";
+}
+
 TEST_P(GlRendererTest, LightingShadesFacetsAndEmissionGlows) {
     // A cube turned 45 degrees shows two faces; the light comes from the left, so the left face is
     // lit and the right one gets the ambient light only, unless its material glows.

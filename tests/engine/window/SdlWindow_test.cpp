@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -209,6 +211,81 @@ TEST(SdlPlatformWithoutWindow, KeepsWorkingAfterTheWindowIsGone) {
     EXPECT_FALSE(platform.HasFocus());
     EXPECT_EQ(platform.ScreenDpi(), SdlPlatform::fallbackDpi);
     Platform::Reset();
+}
+
+TEST(SoftwareRenderers, AreToldFromTheirRendererStrings) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [renderer, software] : cases) EXPECT_EQ(IsSoftwareRenderer(renderer), software) << renderer;
+}
+
+// The process's threads whose name starts with `prefix` (llvmpipe names its rasterisers llvmpipe-N).
+int ThreadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) ++count;
+    }
+    return count;
+}
+
+// The count must be in place before the first context, when llvmpipe reads it; on a GPU nothing of it
+// is left. Each test runs in a process of its own, so this window makes the process's first context.
+TEST(SoftwareRasterThreads, SoftwareGlStartsWithTheAskedNumberAndAGpuWithoutIt) {
+    if (std::getenv("LP_NUM_THREADS") != nullptr) GTEST_SKIP() << "LP_NUM_THREADS is set by the user";
+    Platform::Reset();
+    WindowOptions options;
+    options.width = testWidth;
+    options.height = testHeight;
+    options.softwareThreads = 2;
+    std::string error;
+    auto window = SdlWindow::Create(options, error);
+    if (!window) GTEST_SKIP() << "no window: " << error;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (window->graphics().software) {
+        ASSERT_NE(threads, nullptr);
+        EXPECT_STREQ(threads, "2");
+        if (window->graphics().renderer.find("llvmpipe") != std::string::npos) {
+            EXPECT_EQ(ThreadsNamed("llvmpipe-"), 2);
+        }
+    } else {
+        EXPECT_EQ(threads, nullptr) << "left for a GPU: " << window->graphics().renderer;
+    }
+    window.reset();
+    unsetenv("LP_NUM_THREADS");
+    Platform::Reset();
+}
+
+TEST(SoftwareRasterThreads, TheUsersOwnCountIsKept) {
+    if (std::getenv("LP_NUM_THREADS") != nullptr) GTEST_SKIP() << "LP_NUM_THREADS is set by the user";
+    setenv("LP_NUM_THREADS", "3", 1);
+    Platform::Reset();
+    WindowOptions options;
+    options.width = testWidth;
+    options.height = testHeight;
+    options.softwareThreads = 2;
+    std::string error;
+    auto window = SdlWindow::Create(options, error);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    const std::string kept = threads != nullptr ? threads : "";
+    const bool llvmpipe = window && window->graphics().renderer.find("llvmpipe") != std::string::npos;
+    const int rasterisers = llvmpipe ? ThreadsNamed("llvmpipe-") : 0;
+    window.reset();
+    unsetenv("LP_NUM_THREADS");
+    Platform::Reset();
+    EXPECT_EQ(kept, "3");
+    if (llvmpipe) {
+        EXPECT_EQ(rasterisers, 3);
+    }
 }
 
 // Runs everywhere: SDL would pick its offscreen driver without a display, and it must not be used.
