@@ -18,7 +18,7 @@ class uisounds;
 
 namespace engine::ui {
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine::ui
 
