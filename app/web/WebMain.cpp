@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/net/Net.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -40,7 +41,7 @@ namespace {
 constexpr const char* kCanvas       = "#canvas";
 constexpr const char* kDataDir      = "/data";  // the page mounts IndexedDB here before main
 constexpr float       kFirstStep    = 1.0f / 60.0f;
-constexpr double      kSyncSeconds  = 0.5;      // how often changed files are copied to IndexedDB
+constexpr double      kSyncSeconds  = 0.5;      // how often the store is written and copied to IndexedDB
 constexpr size_t      kStatsFrames  = 600;      // the frame-time figures cover the last ten seconds
 // A frame may come this much early and still count for the target rate: the browser's frames jitter.
 constexpr double      kPacingSlack  = 0.002;
@@ -86,7 +87,10 @@ struct WebRun {
 
 WebRun* gRun = nullptr;
 
-void RequestStoreSync() {
+// A tab is closed without warning and no exit code runs: what the store holds in memory is written
+// out regularly, and the page copies the folder to IndexedDB after each write.
+void SaveStore() {
+    engine::Prefs::Save();
     EM_ASM({ if (Module.skarversSyncStore) Module.skarversSyncStore(); });
 }
 
@@ -117,7 +121,7 @@ void Frame(void* user) {
     ++run.frame;
     if ((now - run.lastSync) / 1000.0 >= kSyncSeconds) {
         run.lastSync = now;
-        RequestStoreSync();
+        SaveStore();
     }
 }
 
@@ -129,7 +133,7 @@ void ShowFatal(const std::string& message) {
 }  // namespace
 
 // For the page and its tests: a JSON object with the frames run, the active scene, the scenes entered
-// and the CPU time per frame (ms) over the last frames.
+// the CPU time per frame (ms) over the last frames, and the game's own figures (score, counters).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
     if (gRun == nullptr) return "{}";
     WebRun&             run = *gRun;
@@ -145,8 +149,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
         .Add("height", static_cast<long>(size.y))
         .AddRaw("frame_ms", ms.str())
         .Add("scenes", engine::SceneManager::History());
+    if (run.game.addSummary) run.game.addSummary(line);
     run.statsText = line.str();
     return run.statsText.c_str();
+}
+
+// For the page when it is hidden or left: the last chance to keep what changed.
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_save_store() {
+    if (gRun != nullptr) SaveStore();
 }
 
 int main(int argc, char** argv) {
