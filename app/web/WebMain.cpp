@@ -81,6 +81,7 @@ struct WebRun {
     double                                lastSync   = 0.0;
     bool                                  startPending = false;
     std::array<double, kStatsFrames>      frameMs{};        // CPU time of each RunFrame, a ring
+    std::array<double, kStatsFrames>      intervalMs{};     // time from the frame before, a ring
     size_t                                measured   = 0;
     std::string                           statsText;
 };
@@ -110,7 +111,9 @@ void Frame(void* user) {
     const float step = run.frame == 0 ? kFirstStep : static_cast<float>(elapsed);
     run.lastFrame = now;
     run.engine->RunFrame(step);
-    run.frameMs[run.measured % kStatsFrames] = emscripten_get_now() - now;
+    run.frameMs[run.measured % kStatsFrames]    = emscripten_get_now() - now;
+    run.intervalMs[run.measured % kStatsFrames] = run.frame == 0 ? 0.0 : elapsed * 1000.0;
+    if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); });
     ++run.measured;
     // Boot first: the first scene gets its start frame before the jump, as on desktops.
     if (run.startPending && run.frame >= 1 && !engine::SceneManager::HasPending()) {
@@ -138,16 +141,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
     if (gRun == nullptr) return "{}";
     WebRun&             run = *gRun;
     const size_t        n   = std::min(run.measured, kStatsFrames);
-    std::vector<double> values(run.frameMs.begin(), run.frameMs.begin() + static_cast<std::ptrdiff_t>(n));
-    app::JsonLine       ms;
-    ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100));
+    auto figures = [n](const std::array<double, kStatsFrames>& ring) {
+        const std::vector<double> values(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(n));
+        app::JsonLine             ms;
+        ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100));
+        return ms.str();
+    };
     const glm::ivec2 size = run.window->drawableSize();
     app::JsonLine    line;
     line.Add("frames", run.frame)
         .Add("scene", engine::SceneManager::ActiveScene().name)
         .Add("width", static_cast<long>(size.x))
         .Add("height", static_cast<long>(size.y))
-        .AddRaw("frame_ms", ms.str())
+        .AddRaw("frame_ms", figures(run.frameMs))
+        .AddRaw("interval_ms", figures(run.intervalMs))
         .Add("scenes", engine::SceneManager::History());
     if (run.game.addSummary) run.game.addSummary(line);
     run.statsText = line.str();

@@ -102,7 +102,7 @@ async function openAndStart(page, url) {
   const ready = await page.evaluate(() => Module.skarversReady);
   await page.keyboard.press('Enter');
   await waitForScene(page, 'intro2', 30);
-  const firstFrame = await page.evaluate(() => performance.now());
+  const firstFrame = await page.evaluate(() => Module.skarversFirstFrame - Module.skarversStarted);
   return { ready, firstFrame };
 }
 
@@ -124,6 +124,7 @@ try {
   await check('the page loads its data and offers tap-to-start; the tap boots into the intro', async () => {
     const t = await openAndStart(page, url);
     figures.load_to_tap_ms = Math.round(t.ready);
+    figures.tap_to_first_frame_ms = Math.round(t.firstFrame);
     const menu = await (async () => {
       await page.keyboard.press('Enter');  // the intro: one press finishes the text, the next leaves it
       await page.waitForTimeout(300);
@@ -144,6 +145,8 @@ try {
     expect(corner.mean < 80, `the corner is not space-dark (${corner.mean.toFixed(1)})`);
     const s = await stats(page);
     expect(s.width === 1280 && s.height === 720, `drawable ${s.width}x${s.height}, not the window's 1280x720`);
+    figures.menu_frame_ms = s.frame_ms;
+    figures.menu_interval_ms = s.interval_ms;
   });
 
   await check('Return plays: the start scene leads into a game', async () => {
@@ -154,19 +157,23 @@ try {
     await shot(page, 'playing');
     const playing = await stats(page);
     figures.play_frame_ms = playing.frame_ms;
+    figures.play_interval_ms = playing.interval_ms;
     figures.play_frames_per_second = null;
     const f0 = playing.frames;
     await page.waitForTimeout(2000);
     figures.play_frames_per_second = ((await stats(page)).frames - f0) / 2;
   });
 
-  await check('holding fire until the ships are gone ends in a game over with a score', async () => {
-    await page.keyboard.down('Space');
+  await check('thrusting and firing until the ships are gone ends in a game over with a score', async () => {
+    await page.keyboard.down('Space');        // thrust: the ship soon meets a rock
+    await page.keyboard.down('ControlLeft');  // fire
     const s = await waitForScene(page, 'highscores', gameOverSeconds);
+    await page.keyboard.up('ControlLeft');
     await page.keyboard.up('Space');
     recorded = s;
     console.log('store files: ' + JSON.stringify(await page.evaluate(() => Module.FS.readdir('/data').map((f) => [f, f.startsWith('.') ? 0 : Module.FS.stat('/data/' + f).size]))));
     expect(s.games_over >= 1, `games_over ${s.games_over}`);
+    expect(s.score > 0, `score ${s.score}`);
     await page.waitForTimeout(1000);
     await shot(page, 'highscores');
   });
