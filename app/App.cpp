@@ -10,6 +10,7 @@
 #include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -93,7 +94,7 @@ int Run(const Options& options, const Game& game) {
     } scriptGone;
     std::string error;
     if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
-        std::fprintf(stderr, "skarvers: %s\n%s", error.c_str(), Usage().c_str());
+        std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
         return 2;
     }
     if (!options.screenshot.empty() && options.headless) {
@@ -122,6 +123,7 @@ int Run(const Options& options, const Game& game) {
     const bool realTime = window != nullptr && options.screenshot.empty();
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
+    engine::Prefs::SetKeepsLarger(game.keepsLarger);
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = options.dataDir;
@@ -142,7 +144,7 @@ int Run(const Options& options, const Game& game) {
     if (game.registerAll) game.registerAll(options);
     for (const std::string& name : {game.firstScene, options.start}) {
         if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
-            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", name.c_str(), Usage().c_str());
+            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", engine::Log::Printable(name).c_str(), Usage().c_str());
             return 2;
         }
     }
@@ -154,7 +156,6 @@ int Run(const Options& options, const Game& game) {
     bool startPending = !options.start.empty();
     const long limit = FrameLimit(options);
     RunStats stats;
-    if (limit > 0) stats.Reserve(static_cast<size_t>(limit));
     engine::FrameLimiter limiter;
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {

@@ -14,6 +14,8 @@ struct Game {
     std::string firstScene;
     std::function<void(const Options&)> registerAll;
     std::function<void(JsonLine&)>      addSummary;
+    // Keys whose larger value is progress, kept when a damaged store holds two values of one.
+    std::function<bool(const std::string&)> keepsLarger;
     // Opens --start's scene; unset: loads it by name. A game routes its menus through their own
     // entry points (the device's main menu, say).
     std::function<void(const std::string&)> openStart;
@@ -33,6 +35,8 @@ Game SkarversGame();
 // Joins every layer's listeners to the events of the layers below it (the rules' announcements, the
 // settings' mode changes); part of the game's registration, and what a test's engine starts with.
 void RegisterSkarversHooks();
+// The store's salvage rule of the game: the all-time counters, the salvage and the score-table slots.
+bool IsProgressKey(const std::string& key);
 // A small scene of the engine's drawing (lit meshes, particles, a line, text): --demo.
 Game DemoGame();
 

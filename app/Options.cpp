@@ -12,12 +12,16 @@ namespace app {
 
 namespace {
 
-bool ParseLong(const char* text, long minimum, long& out) {
+// The longest run the options accept: over 190 days at 60 frames a second, and its seconds.
+constexpr long   kMaxFrames  = 1000000000L;
+constexpr double kMaxSeconds = 1e7;
+
+bool ParseLong(const char* text, long minimum, long maximum, long& out) {
     if (!text || !*text) return false;
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < minimum) return false;
+    if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
     out = v;
     return true;
 }
@@ -27,7 +31,7 @@ bool ParseSeconds(const char* text, double& out) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(text, &end);  // the C locale is never changed, so '.' is the separator
-    if (errno != 0 || *end != '\0' || !(v >= 0.0) || v > 1e7) return false;
+    if (errno != 0 || *end != '\0' || !(v >= 0.0) || v > kMaxSeconds) return false;
     out = v;
     return true;
 }
@@ -80,8 +84,8 @@ bool CheckServiceSetting(const std::string& name, const std::string& value, std:
 std::string Usage() {
     return "usage: skarvers [options]\n"
            "  --headless          run without a window (fixed 1/60 s step, silent)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time (S * 60 frames)\n"
+           "  --frames N          stop after N frames (0 to 1000000000)\n"
+           "  --seconds S         stop after S seconds of game time, S * 60 frames (0 to 10000000)\n"
            "  --seed N            seed the random generator (repeatable runs)\n"
            "  --start SCENE       boot, then go straight to SCENE\n"
            "  --keys LIST         scripted input: comma-separated FRAME:KEY presses and FROM-TO:KEY holds;\n"
@@ -94,6 +98,7 @@ std::string Usage() {
            "  --platform KIND     device kind to behave as: pc, touch or tv (default pc)\n"
            "  --autopilot         let the built-in pilot play\n"
            "  --view MODE         basic (top-down) or third (chase camera): stored as the view mode\n"
+           "  --game-mode MODE    arcade or campaign: stored as the game mode (campaign needs the switch)\n"
            "  --demo              show the engine demo scene instead of the game\n"
            "                      (--start uidemo: the retained-UI sample)\n"
            "  --enable-campaign   development: switch the campaign on for this run (the four-way\n"
@@ -118,13 +123,26 @@ std::string Usage() {
            "  --version           show the version\n";
 }
 
+bool CheckCampaignSwitch(const Options& options, std::string& error) {
+#ifdef SKARVERS_ENABLE_CAMPAIGN
+    const bool builtOn = true;
+#else
+    const bool builtOn = false;
+#endif
+    if (options.gameMode != "campaign" || options.enableCampaign || builtOn) return true;
+    error = "--game-mode campaign needs the campaign switch (--enable-campaign)";
+    return false;
+}
+
 std::string VersionNumber() { return "0.1.0"; }
 std::string VersionText() { return "skarvers " + VersionNumber(); }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const char* value = (i + 1 < argc) ? argv[i + 1] : nullptr;
+        // An option name where a value should be means the value is missing ("--start --data-dir x").
+        const bool  nextIsOption = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) == 0;
+        const char* value        = (i + 1 < argc && !nextIsOption) ? argv[i + 1] : nullptr;
         auto needs = [&](const char* what) {
             error = "option " + arg + " needs " + what;
             return false;
@@ -145,6 +163,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.view = v;
             ++i;
         }
+        else if (arg == "--game-mode") {
+            if (!value) return needs("arcade or campaign");
+            const std::string v = value;
+            if (v != "arcade" && v != "campaign") return bad("arcade or campaign");
+            o.gameMode = v;
+            ++i;
+        }
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--version")   o.version = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
@@ -159,11 +184,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         }
         else if (arg == "--frames") {
             if (!value) return needs("a frame count");
-            if (!ParseLong(value, 0, o.frames)) return bad("a whole number >= 0");
+            if (!ParseLong(value, 0, kMaxFrames, o.frames)) return bad("a whole number from 0 to 1000000000");
             ++i;
         } else if (arg == "--seconds") {
             if (!value) return needs("a number of seconds");
-            if (!ParseSeconds(value, o.seconds)) return bad("seconds >= 0");
+            if (!ParseSeconds(value, o.seconds)) return bad("seconds from 0 to 10000000");
             ++i;
         } else if (arg == "--seed") {
             if (!value) return needs("a number");

@@ -30,6 +30,7 @@ struct Options {
     bool        demo      = false;   // the engine demo scene instead of the game
     std::string view;                // "basic" or "third": stored as the view mode before boot
     bool        enableCampaign = false;  // switch the campaign on for this run (a development switch)
+    std::string gameMode;            // "arcade" or "campaign": stored as the game mode before boot
     // Online service settings in command-line order, as (name, value): "score-service", "telemetry-service",
     // "motd-base", "link-url" (KIND=URL) and "dev"; they override the data folder's settings file.
     std::vector<std::pair<std::string, std::string>> services;
@@ -39,6 +40,9 @@ struct Options {
 
 // Parses argv into options. On failure returns false with a one-line message naming the option.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+// The campaign can be chosen only with its switch on (--enable-campaign, or a build made with
+// SKARVERS_ENABLE_CAMPAIGN). False with a one-line message otherwise.
+bool CheckCampaignSwitch(const Options& options, std::string& error);
 std::string Usage();
 std::string VersionNumber();
 std::string VersionText();

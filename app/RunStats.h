@@ -5,20 +5,29 @@
 
 namespace app {
 
-// Per-frame CPU time of a run and the figures the summary reports.
+// Per-frame CPU time of a run and the figures the summary reports, in bounded memory however long the
+// run: the first exactFrames times are kept and give exact percentiles; beyond them every time goes into
+// a histogram of buckets 1% wide (from 1 us to 100 s), so percentiles are within 1%. The maximum is exact.
 class RunStats {
 public:
-    void  Reserve(size_t frames) { frameMs_.reserve(frames); }
-    void  AddFrame(double ms) { frameMs_.push_back(ms); }
-    size_t frames() const { return frameMs_.size(); }
+    static constexpr size_t exactFrames = 1 << 16;
+
+    void   AddFrame(double ms);
+    size_t frames() const { return frames_; }
     double Percentile(double p) const;  // p in [0, 100]; 0 with no frames
-    double Max() const;
+    double Max() const { return max_; }
 
     static double ThreadCpuMs();        // CPU time of the calling thread
-    static double PeakRssMb();
+    static double PeakRssMb();          // this process's peak resident memory (not its launcher's)
 
 private:
-    std::vector<double> frameMs_;
+    static size_t Bucket(double ms);
+    static double BucketMiddle(size_t bucket);
+
+    std::vector<double> frameMs_;       // until there are more than exactFrames
+    std::vector<size_t> histogram_;     // after
+    size_t              frames_ = 0;
+    double              max_    = 0.0;
 };
 
 // A JSON object written field by field, on one line.

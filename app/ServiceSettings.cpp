@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -23,6 +25,7 @@ constexpr const char* kLinkWebsite       = "website";
 constexpr const char* kLinkWebsiteSecure = "website-secure";
 constexpr const char* kLinkIosStore      = "ios-store";
 constexpr const char* kLinkGooglePlay    = "google-play";
+constexpr const char* kUtf8Bom           = "\xEF\xBB\xBF";
 
 std::string Trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -111,10 +114,23 @@ bool ServiceSettings::Set(const std::string& name, const std::string& value, std
 }
 
 void ServiceSettings::ReadFile(const std::string& path, std::vector<std::string>& problems) {
-    std::ifstream in(path);
-    if (!in) return;
+    // Only a regular file is read, and only up to the cap: a FIFO would block start-up, a device such as
+    // /dev/urandom would never end.
+    std::error_code         error;
+    const auto              status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    auto refuse = [&problems](const std::string& why) { problems.push_back(std::string(s_FileName) + ": " + why); };
+    if (error) return refuse("cannot be read (" + error.message() + ")");
+    if (status.type() != std::filesystem::file_type::regular) return refuse("is not a regular file");
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > s_MaxFileBytes)
+        return refuse("is larger than " + std::to_string(s_MaxFileBytes) + " bytes");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("cannot be read");
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
+        // A byte-order mark some editors write is not part of the first setting's name.
+        if (number == 1 && line.rfind(kUtf8Bom, 0) == 0) line.erase(0, std::strlen(kUtf8Bom));
         line = Trimmed(line);
         if (line.empty() || line.front() == '#') continue;
         const auto eq = line.find('=');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,8 @@
 // '#' starts a comment line. Addresses must be https, or http to a loopback host.
 class ServiceSettings {
 public:
-    static constexpr const char* s_FileName = "services.cfg";
+    static constexpr const char* s_FileName     = "services.cfg";
+    static constexpr size_t      s_MaxFileBytes = 64 * 1024;
 
     std::string scoreService;
     std::string telemetryService;
@@ -29,8 +31,9 @@ public:
 
     // One setting by name; false with a one-line reason when the name or the value is not acceptable.
     bool Set(const std::string& name, const std::string& value, std::string& error);
-    // Reads the file; a missing file sets nothing and is not an error. A bad line is skipped and
-    // reported in `problems` ("services.cfg:3: ..."); the other lines still apply.
+    // Reads the file; a missing file sets nothing and is not an error. A file that is not a regular one,
+    // cannot be read or is over s_MaxFileBytes is not read, and said so in `problems`. A bad line is
+    // skipped and reported there ("services.cfg:3: ..."); the other lines still apply.
     void ReadFile(const std::string& path, std::vector<std::string>& problems);
 
     void Apply() const;  // hands the values to the clients

@@ -5,8 +5,11 @@
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
 #include "game/CounterSet.h"
+#include "game/Salvage.h"
+#include "settings/ModeBoard.h"
 #include "presentation/Models.h"
 #include "campaign/RegisterCampaign.h"
+#include "campaign/SkarversGameController.h"
 #include "game/GameEvents.h"
 #include "menus/RegisterGame.h"
 #include "online/RegisterOnline.h"
@@ -24,6 +27,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -47,6 +51,22 @@ void ApplyServiceSettings(const Options& options) {
     settings.Apply();
 }
 
+// The all-time counters, the salvage and the score tables only grow in play.
+bool KeepsLarger(const std::string& key) {
+    return key.rfind(CounterSet::s_prefix_alltime, 0) == 0 || key == Salvage::s_Salvage || ModeBoard::IsTableSlotKey(key);
+}
+
+// The campaign's figures, when a campaign ran in this process.
+std::string CampaignJson() {
+    JsonLine json;
+    json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
+        .Add("warps", static_cast<long>(SkarversGameController::warps))
+        .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
+        .Add("fuel", static_cast<double>(STATE::Fuel))
+        .AddRaw("sector", "[" + std::to_string(STATE::playerGalaxyX) + "," + std::to_string(STATE::playerGalaxyY) + "]");
+    return json.str();
+}
+
 std::string CountersJson(const CounterSet& cs) {
     JsonLine json;
     cs.ForEachCounter([&json](const char* key, double value) {
@@ -58,13 +78,17 @@ std::string CountersJson(const CounterSet& cs) {
 
 }  // namespace
 
+bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
+
 void RegisterSkarversHooks() {
+    engine::Prefs::SetKeepsLarger(KeepsLarger);
     RegisterGameHooks();
     RegisterCampaignHooks();
     RegisterPresentationHooks();
     RegisterInputHooks();
     RegisterOnlineHooks();
     RegisterHighScoreHooks();
+    RegisterMenuHooks();
 }
 
 Game SkarversGame() {
@@ -83,11 +107,14 @@ Game SkarversGame() {
         RegisterScoreScreens();
         if (options.view == "basic") SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
+        if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
+        if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         if (options.autopilot) {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
     };
+    game.keepsLarger = KeepsLarger;
     // The main menu is the device's: on a television the television menu, with its camera scene.
     game.openStart = [](const std::string& scene) {
         if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();
@@ -103,6 +130,7 @@ Game SkarversGame() {
             .AddRaw("all_time", CountersJson(STATE::cs_alltime()))
             .Add("sounds_played", static_cast<long>(AUDIO::PlayedSounds().size()))
             .Add("sounds_missing", std::vector<std::string>(AUDIO::MissingSounds().begin(), AUDIO::MissingSounds().end()));
+        if (SkarversGameController::campaignsStarted > 0) line.AddRaw("campaign", CampaignJson());
     };
     return game;
 }

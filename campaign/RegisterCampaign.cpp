@@ -1,6 +1,8 @@
 #include "campaign/RegisterCampaign.h"
 
 #include "campaign/SkarversGameController.h"
+#include "campaign/Warpgate.h"
+#include "game/Autopilot.h"
 #include "game/GameEvents.h"
 #include "game/STATE.h"
 
@@ -9,4 +11,8 @@ void RegisterCampaignHooks() {
     GameEvents::ShipLostInCampaign.Listen("campaign", [] {
         if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
     });
+    GameEvents::DeathFlash.Listen("campaign", [](float) {
+        if (STATE::RGC) SkarversGameController::shipsLost += 1;
+    });
+    Autopilot::SetWayOut(Warpgate::FindWayOut);
 }

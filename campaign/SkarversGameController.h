@@ -1,17 +1,62 @@
 #pragma once
 
+#include "campaign/Galaxy.h"
 #include "game/SceneNames.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
-// The campaign's controller. With the campaign switch off it is never created.
+#include <memory>
+
+class GalaxySector;
+class SectorController;
+
+// Runs one campaign: owns the galaxy and the player's sector, outlives the scene changes between the
+// galaxy map and the play scene, and starts and ends the play of each sector. Reached as STATE::RGC.
+//
+//   Create()             replaces any campaign with a new one: a 7 x 7 galaxy and a random start sector
+//   DestroyThyself()     ends the campaign and its sector, if there is one
+//   EnterSector(s)       a sector controller for s; the player is now at s
+//   EnterGalaxyOverlay() ends the sector being played and opens the galaxy map
+//
+// The galaxy's forces and starbases are for the map only: playing a sector neither reads nor changes them.
 class SkarversGameController : public engine::Component {
 public:
-    static SkarversGameController* Create();  // object "SkarversGameController.Create();", kept across scenes
-    static void DestroyThyself();              // removes the controller if there is one
-    void EnterGalaxyOverlay();                 // opens the galaxy map
-
+    static constexpr int   GalaxyAcross = 7;
+    static constexpr int   GalaxyDown   = 7;
+    static constexpr const char* s_ObjectName = "SkarversGameController.Create();";
     static constexpr const char* s_GalaxyOverlayScene = SceneNames::GalaxyOverlay;
 
+    engine::Ref<SectorController> SC;  // the sector being played, if any
+
+    static SkarversGameController* Create();
+    static void DestroyThyself();
+
+    void EnterSector(GalaxySector* sector);  // null (outside the galaxy) is ignored
+    void EnterGalaxyOverlay();
+
+    GalaxySector* GetSector(int x, int y) const;
+    GalaxySector* GetCurrentSector() const;
+
+    Galaxy* TheGalaxy() const { return galaxy_.get(); }
+    void    SetTheGalaxy(std::unique_ptr<Galaxy> galaxy) { galaxy_ = std::move(galaxy); }
+    // The player's position lives in STATE, where the rest of the game reads it.
+    int  PlayerSectorX() const;
+    int  PlayerSectorY() const;
+    void SetPlayerSectorX(int x);
+    void SetPlayerSectorY(int y);
+
+    // Counts of this process, for run summaries.
+    static int campaignsStarted;
+    static int sectorsEntered;
+    static int warps;
+    static int shipsLost;
+
+    void OnCreate() override;
     void OnDestroy() override;
+
+    static void ResetForTests();
+
+private:
+    std::unique_ptr<Galaxy> galaxy_;
 };

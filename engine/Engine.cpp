@@ -69,6 +69,7 @@ void Engine::RunFrame(float realStep) {
     for (FrameStage* s : stages_) s->PollPlatform();
     Input::BeginFrame(frame);
     Net::Update();
+    Prefs::Update(Time::UnscaledTimeSinceStart());
     world_.StartPending();
     world_.Update();
     Routines::ResumeAll();

@@ -52,6 +52,7 @@ glm::vec3 VelocityOf(engine::Object* o) {
 }  // namespace
 
 std::function<void(engine::KeyCode)> Autopilot::keyPresser_;
+std::function<bool(Autopilot::WayOut&)> Autopilot::wayOut_;
 
 void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
 
@@ -192,6 +193,7 @@ void Autopilot::Fly() {
     // Turn: toward the target, or away from a threat closing in.
     float heading = aimHeading;
     const bool fleeing = soonest < kFleeHorizon && glm::length(escape) > 0.0f;
+    if (HeadForWayOut(*ship, fleeing)) return;
     if (fleeing) heading = std::atan2(escape.x, escape.z) * kDegrees;
     const float d = SignedAngle(ship->angle, heading);
     if (std::fabs(d) > 0.5f) {
@@ -226,4 +228,30 @@ void Autopilot::Fly() {
         STATE::CommandedThrust = 1.0f;
         STATE::CommandedFire1 = false;
     }
+}
+
+// Steers the ship's velocity toward one that points at the way out and shrinks with the distance:
+// turn along the difference and thrust while facing it; inside the way out's radius, coast.
+bool Autopilot::HeadForWayOut(const PlayerController1& ship, bool fleeing) {
+    WayOut way;
+    if (fleeing || !wayOut_ || !wayOut_(way)) return false;
+    const glm::vec3 to = way.position - ship.transform().position();
+    const glm::vec2 offset(to.x, to.z);
+    const float distance = glm::length(offset);
+    STATE::CommandedFire1 = false;
+    firePressed_ = false;
+    if (distance < way.radius) return true;  // coasting: the way out does the rest
+
+    const float speed = std::clamp(distance * kWayOutSpeedPerUnit, kWayOutMinSpeed, kWayOutMaxSpeed);
+    const glm::vec2 wanted = offset / distance * speed;
+    const glm::vec2 error = wanted - glm::vec2(ship.velocity.x, ship.velocity.z);
+    if (glm::length(error) < kWayOutSlack) return true;
+    const float heading = std::atan2(error.x, error.y) * kDegrees;
+    const float d = SignedAngle(ship.angle, heading);
+    if (std::fabs(d) > 0.5f) {
+        STATE::CommandedRelativeRotation = d > 0.0f ? 1.0f : -1.0f;
+        STATE::CommandedRotationStrength = std::min(std::fabs(d) / 20.0f, 1.0f);
+    }
+    if (std::fabs(d) < kWayOutThrustCone) STATE::CommandedThrust = std::min(glm::length(error) / 4.0f, 1.0f);
+    return true;
 }

@@ -8,19 +8,34 @@
 #include <functional>
 #include <string>
 
+class PlayerController1;
+
 // A pilot for soak runs, benchmarks and demos. It writes the ship commands of STATE the way an input
 // component does: turns toward the rock it can hit soonest, fires when lined up, thrusts away from
 // what comes too close, and phases out when a collision is imminent. Between games it starts the next
 // one as a player would: by key presses through the high-score screen and the main menu, once the app
 // has connected a key presser; without one it opens the next game itself. Deterministic: it draws no
 // random numbers.
+//
+// A mode with a way out of the play scene (the campaign's warp gate) tells the pilot where it is
+// through SetWayOut; once one opens, the pilot heads there, slows down on the way and coasts in.
 class Autopilot : public engine::Component {
 public:
+    struct WayOut {
+        glm::vec3 position{0.0f};
+        float     radius = 0.0f;  // coasting starts inside this distance
+    };
+
     static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
+    // Answers whether a way out is open and where; unset, there is none.
+    static void SetWayOut(std::function<bool(WayOut&)> find) { wayOut_ = std::move(find); }
 
     // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
     static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
-    static void ResetForTests() { keyPresser_ = nullptr; }
+    static void ResetForTests() {
+        keyPresser_ = nullptr;
+        wayOut_ = nullptr;
+    }
 
     void Update() override;
 
@@ -33,6 +48,13 @@ public:
     static constexpr float kGiveUpAfter     = 3.0f;   // seconds of shooting without a hit
     static constexpr float kRelocateTime    = 0.8f;
     static constexpr float kMenuPressDelay  = 1.0f;   // seconds of real time on a screen before a press
+    // Heading for a way out: the speed wanted falls with the distance, so the ship arrives slowly
+    // enough to be caught.
+    static constexpr float kWayOutSpeedPerUnit = 0.45f;  // per second
+    static constexpr float kWayOutMaxSpeed     = 14.0f;
+    static constexpr float kWayOutMinSpeed     = 1.5f;
+    static constexpr float kWayOutSlack        = 1.0f;   // speed error left alone
+    static constexpr float kWayOutThrustCone   = 35.0f;  // degrees off the wanted course it still thrusts
 
 private:
     struct Threat {
@@ -41,6 +63,7 @@ private:
         float     radius = 0.0f;
     };
     void Fly();
+    bool HeadForWayOut(const PlayerController1& ship, bool fleeing);
     void KeepPlaying();
     void PressThroughMenus();
     static const engine::KeyCode* KeyTowardsANewGame(const std::string& scene);
@@ -60,4 +83,5 @@ private:
     long  gameStartsAtGameOver_ = 0;
 
     static std::function<void(engine::KeyCode)> keyPresser_;
+    static std::function<bool(WayOut&)> wayOut_;
 };

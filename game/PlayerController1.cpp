@@ -152,6 +152,7 @@ void PlayerController1::UpdateMovementControls() {
     if (STATE::IsCommandingAbsoluteRotation) angle = STATE::CommandedAbsoluteAngle;
     transform().SetRotation(engine::Transform::Euler({0.0f, angle, 0.0f}));
 
+    thrustCommanded = STATE::IsCommandingThrust();
     STATE::ConsumeFuel(AccumulatingThrust * dt);
     velocity += HeadingDirection(angle) * AccumulatingThrust * RateOfThrust * dt;
     velocity -= velocity * MotionDamping * dt;

@@ -51,6 +51,7 @@ public:
     engine::Ref<SparkController1> spark;
     std::unique_ptr<onesound> os_engine;
     glm::vec3 velocity{0.0f};
+    bool  thrustCommanded = false;  // this frame's thrust command, kept after the inputs are cleared
     float angle = 0.0f;
     float AccumulatingRotation = 0.0f;
     engine::Ref<engine::ParticleSystem> psExhaust;

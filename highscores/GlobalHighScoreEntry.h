@@ -4,7 +4,8 @@
 
 // One record of the global score service and its text on the wire: key:value pairs joined by " | ",
 // "Score" always first, the others only when set (Time not 0, Wave above 0, texts not empty). Values
-// are not escaped, so a value holding ':' does not survive the reader.
+// are not escaped, so a value holding ':' does not survive the game's reader. The game and the score
+// server share this file: the game writes and reads leniently, the server reads strictly.
 class GlobalHighScoreEntry {
 public:
     std::string ModeID;  // the local table prefix of the mode, never taken from the wire
@@ -19,6 +20,13 @@ public:
     // Reads the wire text: unknown keys and malformed pairs are skipped, unreadable numbers read as 0,
     // and a later pair overrides an earlier one.
     static GlobalHighScoreEntry FromWire(const std::string& modeID, const std::string& wireText);
+
+    // The server's reader for text from untrusted senders. "Score" comes first, then Time, Wave, Extra
+    // and Comment, each at most once and in the writer's order; a key ends at the first ':', so texts
+    // may hold ':' (the game's Extra does); numbers are plain decimals without white space or exponent;
+    // texts hold no control characters. False with a one-line reason naming the first fault.
+    static bool TryParseStrict(const std::string& modeID, const std::string& wireText, GlobalHighScoreEntry& entry,
+                               std::string& error);
 
     std::string GetWireRepresentation() const;
     std::string ToString() const;

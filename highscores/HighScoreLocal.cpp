@@ -18,6 +18,7 @@ using engine::Prefs;
 
 std::vector<int> HighScoreLocal::_HighScoresZunnBasic;
 bool             HighScoreLocal::initialized = false;
+int              HighScoreLocal::newEntryRank_ = HighScoreLocal::NoNewEntry;
 
 namespace {
 
@@ -42,6 +43,7 @@ void HighScoreLocal::InitOnce() {
 void HighScoreLocal::Reload() {
     _HighScoresZunnBasic.clear();
     initialized = false;
+    newEntryRank_ = NoNewEntry;
 }
 
 std::vector<int>& HighScoreLocal::HighScoresZunnBasic() {
@@ -70,16 +72,19 @@ void HighScoreLocal::ClearAll() {
     AppEventHelper::HighScoresErasedAllLocalScores(PrefixToUse(), GetScore(0));
     std::vector<int>& table = HighScoresZunnBasic();
     std::fill(table.begin(), table.end(), 0);
+    newEntryRank_ = NoNewEntry;
     Write();
 }
 
 void HighScoreLocal::RecordThisScore(int score) {
+    newEntryRank_ = NoNewEntry;  // a game that enters nothing leaves no earlier game's mark behind
     if (score <= 0) return;
     std::vector<int>& table = HighScoresZunnBasic();
     if (table.front() < score) {
         table.front() = score;
         SortHighScores();
         Write();
+        newEntryRank_ = static_cast<int>(table.end() - std::upper_bound(table.begin(), table.end(), score));
     }
     HighScoreSocial::AuthenticateAndReportScore(score, LeaderboardID());
     const GlobalHighScoreEntry record = ThisGamesRecord();

@@ -23,8 +23,17 @@ public:
     static void ClearAll();
     static void RecordThisScore(int score);
 
+    // Where the last finished game landed: its rank as GetScore counts (0 the best), or NoNewEntry when
+    // it made no entry. Forgotten when the table is reloaded or erased, so it always names a row of the
+    // table in memory; among equal scores the new one takes the best of their ranks.
+    static constexpr int NoNewEntry = -1;
+    static int NewEntryRank() { return newEntryRank_; }
+
     static void ResetForTests() { Reload(); }
 
     static std::vector<int> _HighScoresZunnBasic;
     static bool initialized;
+
+private:
+    static int newEntryRank_;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
+#include "engine/time/Time.h"
 
 #include <utility>
 
@@ -20,6 +21,7 @@ const glm::vec4 kGlobalColor{0.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kTitleSize  = 24;
 constexpr int kScoreSize  = 16;
 constexpr int kGlobalSize = 10;
+constexpr int kRankSize   = 12;
 constexpr int kLocalLines = 5;
 
 engine::Rect Narrowed(engine::Rect line, float share) {
@@ -59,7 +61,15 @@ std::vector<highscore_tv::Label> highscore_tv::Labels() const {
     labels.push_back({line(0), s_Title, kTitleColor, kTitleSize, Label::Centre});
     for (int i = 1; i <= kLocalLines; ++i) {
         const int score = HighScoreLocal::GetScore(i - 1);
-        if (score > 0) labels.push_back({Narrowed(line(i), ScoreWidth), std::to_string(score), kScoreColor, kScoreSize, Label::Right});
+        if (score <= 0) continue;
+        const engine::Rect at = Narrowed(line(i), ScoreWidth);
+        if (i - 1 != HighScoreLocal::NewEntryRank()) {
+            labels.push_back({at, std::to_string(score), kScoreColor, kScoreSize, Label::Right});
+            continue;
+        }
+        const glm::vec4 mark = highscores::NewEntryColor(shownFor);
+        labels.push_back({at, highscores::RankText(i - 1), mark, kRankSize, Label::Left});
+        labels.push_back({at, std::to_string(score), mark, kScoreSize, Label::Right});
     }
     if (highscores::ghse) {
         const engine::Rect last = Narrowed(line(NumLines - 1), ScoreWidth);
@@ -70,6 +80,7 @@ std::vector<highscore_tv::Label> highscore_tv::Labels() const {
 }
 
 void highscore_tv::Update() {
+    shownFor += engine::Time::UnscaledDeltaTime();
     if (HighScoreLocal::GetScore(0) > 0) highscores::UpdateCheckGlobalHighScoreTable();
 }
 

@@ -12,7 +12,8 @@
 // The "BEST SCORES" box over the television main menu: a title, the five best local scores of the
 // current mode and the global best, right of the screen's centre. It shows only while its creator's
 // condition holds and a local score exists; each frame it lets the global best catch up with a
-// better local one (highscores::UpdateCheckGlobalHighScoreTable).
+// better local one (highscores::UpdateCheckGlobalHighScoreTable). The last game's entry, when among
+// the five, is marked as on the high-score screen: its colour, a pulse after the box appears, its rank.
 class highscore_tv : public engine::Component {
 public:
     static constexpr float TopY       = 0.35f;  // fractions of the screen
@@ -27,6 +28,7 @@ public:
     static constexpr const char* s_GlobalBest = "GLOBAL\n  BEST:";
 
     std::function<bool()> ShouldShow;
+    float                 shownFor = 0.0f;  // seconds since the box was made, unscaled
 
     static highscore_tv* Create(std::function<bool()> shouldShow);
 

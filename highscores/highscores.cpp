@@ -26,6 +26,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -43,6 +45,8 @@ constexpr int   kGlobalFont  = 10;
 constexpr int   kModeFont    = 16;
 constexpr int   kSocialFont  = 10;
 constexpr int   kEraseFont   = 12;
+constexpr int   kRankFont    = 16;
+constexpr float kRankGap     = 0.3f;           // of a line's height, between a score and its rank
 constexpr float kModeButtonInset = 1.25f;      // sides from the right edge
 constexpr float kEraseStripWidth = 0.08f;      // of the panel width
 constexpr float kEraseStripCentre = 0.04f;
@@ -59,6 +63,7 @@ const glm::vec4 kEraseBarColor{0.6f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kEraseIdleColor{0.4f, 0.4f, 0.4f, 1.0f};
 const glm::vec4 kGlobalBestColor{0.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kWhite{1.0f};
+constexpr float kNewEntryFlashes = 3.0f;  // per second while the mark pulses
 
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -113,6 +118,16 @@ void highscores::UpdateCheckGlobalHighScoreTable() {
     GlobalHighScoreTable::ReportScore(*ghse);
 }
 
+glm::vec4 highscores::NewEntryColor(float shownFor) {
+    if (shownFor >= NewEntryPulseTime || shownFor < 0.0f) return kLastScoreColor;
+    // Flashes towards white that fade out as the pulse ends, so the mark settles without a jump.
+    const float flash = 0.5f + 0.5f * std::cos(glm::two_pi<float>() * kNewEntryFlashes * shownFor);
+    const float fade = 1.0f - shownFor / NewEntryPulseTime;
+    return kLastScoreColor + (kWhite - kLastScoreColor) * (flash * fade);
+}
+
+std::string highscores::RankText(int rank) { return s_NewEntry + std::to_string(rank + 1); }
+
 std::vector<highscores::ScoreLine> highscores::ScoreLines() {
     const engine::Rect column = MR::SR(0.3f, 0.0f, 0.4f, 0.0f);
     const float limit = MR::mr8(-2).y;
@@ -122,12 +137,14 @@ std::vector<highscores::ScoreLine> highscores::ScoreLines() {
         r.x = column.x;
         r.width = column.width;
         const int score = HighScoreLocal::GetScore(n - FirstScoreLine);
-        lines.push_back({r, score > 0 ? HUDForZunn::FormatScore(score) : s_NoScore, false});
+        const bool newEntry = n - FirstScoreLine == HighScoreLocal::NewEntryRank();
+        lines.push_back({r, score > 0 ? HUDForZunn::FormatScore(score) : s_NoScore, false, newEntry});
         if (r.yMax() >= limit) break;
     }
     if (ghse && ghse->Score > 0) {
         lines.back().text = HUDForZunn::FormatScore(ghse->Score);
         lines.back().globalBest = true;
+        lines.back().newEntry = false;
     }
     return lines;
 }
@@ -147,6 +164,7 @@ void highscores::Start() {
 }
 
 void highscores::Update() {
+    shownFor += engine::Time::UnscaledDeltaTime();
     UpdateCheckGlobalHighScoreTable();
     mts = MicroTouch::GatherMicroTouches();
     if (STATE::PlayGameOverAudioInHighscores) {
@@ -160,10 +178,13 @@ void highscores::Update() {
     UpdateStatisticsGesture(dt);
 }
 
+// A held mouse button counts as a touch here, so a desktop player can erase too (GUI and engine
+// pixels share their x).
 void highscores::UpdateErase(float dt) {
     const float stripRight = EraseStripFraction * MR::W();
-    const bool held = std::any_of(mts.begin(), mts.end(),
-                                  [stripRight](const MicroTouch& t) { return t.position.x < stripRight; });
+    const std::vector<glm::vec2> pressed = MicroTouch::GatherPressedGuiPoints();
+    const bool held = std::any_of(pressed.begin(), pressed.end(),
+                                  [stripRight](const glm::vec2& p) { return p.x < stripRight; });
     if (!held) {
         EraseProgress = 0.0f;
         EraseStatus = s_EraseHint;
@@ -195,10 +216,10 @@ void highscores::OnGui() {
     using engine::Gui;
     const float sw = MR::ScreenWidth();
     const float sh = MR::ScreenHeight();
+    const engine::Rect lastScore{0.0f, 0.01f * sh, sw, 0.06f * sh};
     if (STATE::score > 0) {
         Gui::SetColor(kLastScoreColor);
-        Gui::Label({0.0f, 0.01f * sh, sw, 0.06f * sh}, s_LastScore + HUDForZunn::FormatScore(STATE::score),
-                   &OurStyles::LABELCJ(kFontSize));
+        Gui::Label(lastScore, s_LastScore + HUDForZunn::FormatScore(STATE::score), &OurStyles::LABELCJ(kFontSize));
     }
     engine::Rect title = BR1(0);
     title.x = 0.0f;
@@ -207,23 +228,47 @@ void highscores::OnGui() {
     Gui::Label(title, Upper(ProductConfiguration::GetCurrentPlayModeShortDescription()), &OurStyles::LABELCJ(kFontSize));
     Gui::SetColor(kWhite);
     Gui::Label(BR1(1), s_HighScores, &OurStyles::LABELCJ(kFontSize));
-    GuiScores();
+    const std::vector<ScoreLine> lines = ScoreLines();
+    GuiScores(lines);
+    GuiRankNote(lines, lastScore);
     GuiModeButtons();
     if (PlayButton) PlayButton(MR::mr8(-1));
     GuiEraseStrip();
 }
 
-void highscores::GuiScores() const {
+void highscores::GuiScores(const std::vector<ScoreLine>& lines) const {
     using engine::Gui;
     Gui::SetSkin(nullptr);
-    for (const ScoreLine& line : ScoreLines()) {
-        Gui::SetColor(line.globalBest ? kGlobalBestColor : kWhite);
+    for (const ScoreLine& line : lines) {
+        Gui::SetColor(line.globalBest ? kGlobalBestColor : line.newEntry ? NewEntryColor(shownFor) : kWhite);
         Gui::Label(line.rect, line.text, &OurStyles::LABELRJ(kFontSize));
         if (!line.globalBest) continue;
         engine::Rect note = line.rect;
         note.x = line.rect.xMax();
         Gui::Label(note, s_GlobalBest, &OurStyles::LABELLJ(kGlobalFont));
     }
+    Gui::SetColor(kWhite);
+}
+
+void highscores::GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const {
+    using engine::Gui;
+    const int rank = HighScoreLocal::NewEntryRank();
+    if (rank == HighScoreLocal::NoNewEntry) return;
+    const engine::GuiStyle& style = OurStyles::LABELLJ(kRankFont);
+    engine::Rect note;
+    const auto shown = std::find_if(lines.begin(), lines.end(), [](const ScoreLine& l) { return l.newEntry; });
+    if (shown != lines.end()) {
+        note = shown->rect;
+        note.x = shown->rect.xMax() + kRankGap * shown->rect.height;
+    } else {
+        // Off the list: after the last score, centred as that is.
+        const float textWidth = Gui::CalcSize(s_LastScore + HUDForZunn::FormatScore(STATE::score), OurStyles::LABELCJ(kFontSize)).x;
+        note = lastScore;
+        note.x = lastScore.center().x + 0.5f * textWidth + kRankGap * lastScore.height;
+        note.width = lastScore.xMax() - note.x;
+    }
+    Gui::SetColor(NewEntryColor(shownFor));
+    Gui::Label(note, RankText(rank), &style);
     Gui::SetColor(kWhite);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
+#include <glm/vec4.hpp>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +47,14 @@ public:
     static constexpr const char* s_GameMode     = "GAME\nMODE";
     static constexpr const char* s_Erasing      = "ERASING LOCAL SCORES - RELEASE TO CANCEL!";
     static constexpr const char* s_EraseHint    = "touch and hold here to erase all local scores";
+    static constexpr const char* s_NewEntry     = "NEW #";
+
+    // The last game's entry (HighScoreLocal::NewEntryRank) is drawn in NewEntryColor with its rank
+    // beside it: on its line when that is shown, else after the last score at the top. The colour
+    // pulses for NewEntryPulseTime after a screen opens, then holds.
+    static constexpr float NewEntryPulseTime = 2.0f;
+    static glm::vec4   NewEntryColor(float shownFor);
+    static std::string RankText(int rank);  // rank as GetScore counts: 0 is "NEW #1"
 
     // The global best of the current mode, or the record last reported retroactively.
     static std::optional<GlobalHighScoreEntry> ghse;
@@ -54,6 +64,7 @@ public:
     std::vector<MicroTouch> mts;
     std::string             EraseStatus;
     float                   EraseProgress = 0.0f;
+    float                   shownFor      = 0.0f;  // seconds since the screen opened, unscaled
 
     // The rectangle of layout line n; negative n counts up from near the bottom.
     static engine::Rect BR1(int n);
@@ -65,6 +76,7 @@ public:
         engine::Rect rect;
         std::string  text;
         bool         globalBest = false;
+        bool         newEntry   = false;
     };
     // As many lines as fit above the second-last menu row, at most MaxScoreLines.
     static std::vector<ScoreLine> ScoreLines();
@@ -87,7 +99,8 @@ private:
     void UpdateErase(float dt);
     void UpdateStatisticsGesture(float dt);
     static int  LocalBest();
-    void GuiScores() const;
+    void GuiScores(const std::vector<ScoreLine>& lines) const;
+    void GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const;
     void GuiModeButtons();
     void GuiEraseStrip() const;
 

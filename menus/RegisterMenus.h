@@ -6,3 +6,5 @@
 //   "mainmenu"  - a "Main Camera", a "Directional light" and the mainmenu script object.
 // The app calls it once at boot, after the game's own registrations.
 void RegisterMenus();
+// The main menu shows the store's notice (damage salvaged, saves failing).
+void RegisterMenuHooks();

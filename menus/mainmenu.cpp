@@ -37,6 +37,7 @@
 std::string mainmenu::s_FacebookURL;
 std::string mainmenu::s_TwitterURL;
 float mainmenu::PlayButtonHeldTimer = 0.0f;
+engine::PrefsNotice mainmenu::s_StoreNotice = engine::PrefsNotice::None;
 std::shared_ptr<engine::Texture> mainmenu::_t2d_facebook;
 std::shared_ptr<engine::Texture> mainmenu::_t2d_twitter;
 
@@ -64,6 +65,7 @@ constexpr int   kHoldHintSize    = 8;
 constexpr int   kOtherGamesSize  = 12;
 constexpr float kOtherGamesArc   = 0.14f;  // of the logo's width
 constexpr int   kSummarySize     = 16;
+constexpr int   kStoreNoticeSize = 10;
 constexpr float kPlayTextShare   = 0.6f;   // of the play button, left of the mode description
 constexpr float kHoldHintDrop    = 0.32f;  // of the play button's height
 constexpr float kSummaryOfAxis   = 0.16f;
@@ -212,6 +214,7 @@ void mainmenu::OnGui() {
     GuiOtherGames();
     Gui::Label({0.0f, MR::Y() + 0.12f * MR::ScreenHeight(), MR::ScreenWidth(), 0.1f * MR::ScreenHeight()}, "Skarvers",
                &OurStyles::LABELCJ(kTitleSize));
+    GuiStoreNotice();
     GuiProcessPlayButtonSingle(MR::mr8(2));
     if (!ProductConfiguration::EnableMovieTakingMode) {
         Rect row = MR::mr8(3);
@@ -222,6 +225,25 @@ void mainmenu::OnGui() {
     GuiMenuButtons();
     GuiShowSocialLinks(MR::mr8(7));
     if (SETTINGS::IsZunnGameModeArcade()) GuiArcadeMode();
+}
+
+std::string mainmenu::StoreNoticeText(engine::PrefsNotice notice) {
+    switch (notice) {
+        case engine::PrefsNotice::Salvaged:     return "SAVED DATA WAS DAMAGED: EVERYTHING READABLE WAS RECOVERED";
+        case engine::PrefsNotice::NewerVersion: return "SAVED BY A NEWER VERSION: PROGRESS IS NOT SAVED IN THIS ONE";
+        case engine::PrefsNotice::NotSaved:     return "SAVED DATA CANNOT BE WRITTEN: PROGRESS IS KEPT UNTIL IT CAN BE";
+        case engine::PrefsNotice::None:         break;
+    }
+    return "";
+}
+
+void mainmenu::GuiStoreNotice() {
+    const std::string text = StoreNoticeText(s_StoreNotice);
+    if (text.empty()) return;
+    Gui::SetColor(kHoldHint);
+    Gui::Label({0.0f, MR::Y() + 0.22f * MR::ScreenHeight(), MR::ScreenWidth(), 0.04f * MR::ScreenHeight()}, text,
+               &OurStyles::LABELCJ(kStoreNoticeSize));
+    Gui::SetColor(kWhite);
 }
 
 void mainmenu::GuiOtherGames() {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/gui/Rect.h"
+#include "engine/prefs/Prefs.h"
 
 #include <glm/vec2.hpp>
 
@@ -46,6 +47,11 @@ public:
     static std::string s_FacebookURL;
     static std::string s_TwitterURL;
 
+    // What the store asks the player be told (damage salvaged, a newer version's file, saves failing);
+    // shown as a line under the title. Set through the store's notice event.
+    static engine::PrefsNotice s_StoreNotice;
+    static std::string StoreNoticeText(engine::PrefsNotice notice);  // "" for none
+
     // How long the play button has been held; shared by every screen that shows it.
     static float PlayButtonHeldTimer;
 
@@ -85,6 +91,7 @@ public:
     void Start() override;
     void Update() override;
     void OnGui() override;
+    static void GuiStoreNotice();
 
 private:
     static void GuiPlayButtonFace(const engine::Rect& r);

@@ -1,6 +1,7 @@
 #include "menus/mainmenu_tv.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "audio/uisounds.h"
 #include "game/CallAfterDelay.h"
 #include "game/STATE.h"
@@ -392,6 +393,7 @@ void mainmenu_tv::StartAsMainmenu() {
     HighScoreLandscape::Create();
     engine::Time::SetTimeScale(1.0f);
     AUDIO::Purge();
+    Music::Play(Music::MenuTrack);  // as on the pointer menu; the overlay over play keeps the game's loop
     GetObject()->AddComponent<AttractMode>();
     const engine::Ref<mainmenu_tv> self(this);
     highscore_tv::Create([self] {

@@ -20,6 +20,7 @@
 #include "presentation/CameraColorController.h"
 #include "presentation/CameraControllerThirdPerson.h"
 #include "presentation/CameraMovementController.h"
+#include "presentation/HUDForSkarvers2.h"
 #include "presentation/HUDForZunn.h"
 #include "settings/SETTINGS.h"
 
@@ -46,6 +47,7 @@ void playing_micro::Start() {
     if (!SETTINGS::IsThirdPersonCameraMode()) GetObject()->AddComponent<BackgroundOriginal>();
     BuildInputs();
     if (SETTINGS::IsZunnGameModeArcade()) GetObject()->AddComponent<HUDForZunn>();
+    else if (SETTINGS::IsZunnGameModeSkarvers()) HUDForSkarvers2::Load();
     AttachCameras();
     PlayerController1::InitGame();
     if (SETTINGS::IsThirdPersonCameraMode()) BuildThirdPersonView();

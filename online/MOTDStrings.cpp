@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sstream>
 
 std::string MOTDStrings::s_MOTDBase;
 bool MOTDStrings::gotMotd     = false;
@@ -82,15 +81,26 @@ bool MOTDStrings::KeepForDevice(std::string& line, const std::string& device) {
 }
 
 void MOTDStrings::Parse(const std::string& text, std::vector<std::string>& into) {
-    std::istringstream lines(text);
-    std::string        line;
-    const std::string  device = DeviceKind();
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() < ShortestMessage || line.front() == ';') continue;
+    const std::string device = DeviceKind();
+    size_t            begin  = 0;
+    while (begin < text.size() && into.size() < MaxMessages) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - begin;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        const size_t start = begin;
+        begin              = end + 1;
+        if (length < ShortestMessage || text[start] == ';') continue;
+        if (length > MaxMessageBytes) {
+            length = MaxMessageBytes;
+            while (length > 0 && (static_cast<unsigned char>(text[start + length]) & 0xC0) == 0x80) --length;
+        }
+        std::string line = text.substr(start, length);
         if (!KeepForDevice(line, device) || line.size() < ShortestMessage) continue;
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         std::replace(line.begin(), line.end(), '|', '\n');
-        into.push_back(line);
+        into.push_back(std::move(line));
     }
 }
 

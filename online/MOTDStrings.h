@@ -31,6 +31,10 @@ public:
     static bool KeepForDevice(std::string& line, const std::string& device);
     static constexpr int         MessageFontSize    = 12;
     static constexpr float       ShadowOfWidth      = 0.002f;
+    // Bounds on what a server can make the menu lay out each frame: a message is cut after
+    // MaxMessageBytes (at a character's start), and the list takes no more than MaxMessages.
+    static constexpr size_t      MaxMessageBytes    = 300;
+    static constexpr size_t      MaxMessages        = 50;
 
     static std::string s_MOTDBase;  // the folder, ending in "motd/"; "" = offline
     static std::string s_GameSKUFile();  // "zunntv.txt" on television devices, else "zunn.txt"
@@ -46,7 +50,8 @@ public:
     static std::vector<std::string>& motd();  // shared by every menu; only grows
     static bool ReadyForDisplay() { return !motd().empty(); }
 
-    // Appends one message per line longer than 3 characters not starting with ';', '|' breaking it.
+    // Appends one message per line longer than 3 characters not starting with ';', '|' breaking it,
+    // within the bounds above; control characters become spaces.
     static void Parse(const std::string& text, std::vector<std::string>& into);
     static void ParseOffline();  // the shipped file, into the shared list
     static int   WhichAt(double time);  // index of the message shown at clock `time`

@@ -1,5 +1,7 @@
 #include "presentation/CameraControllerThirdPerson.h"
 
+#include "campaign/GalaxySector.h"
+#include "campaign/SkarversGameController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -54,9 +56,12 @@ std::string CameraControllerThirdPerson::ChooseSkybox() {
         engine::RenderSettings::skybox = sky;
         shown = first;
     }
-    // The campaign would take its sector's skybox here; that mode is switched off in this product, so
-    // the stepped index always decides.
-    const std::string chosen = s_SkyboxPrefix + std::to_string(AdvanceSkyboxIndex());
+    // The stepped index advances in every mode; the campaign shows its sector's own backdrop instead.
+    int index = AdvanceSkyboxIndex();
+    if (SETTINGS::IsZunnGameModeSkarvers())
+        if (const SkarversGameController* rgc = STATE::RGC.Get())
+            if (const GalaxySector* sector = rgc->GetCurrentSector()) index = sector->SkyboxNo % SkyboxCount;
+    const std::string chosen = s_SkyboxPrefix + std::to_string(index);
     if (auto sky = engine::Resources::Load<engine::Material>(chosen)) {
         engine::RenderSettings::skybox = sky;
         shown = chosen;

@@ -210,6 +210,7 @@ std::shared_ptr<Mesh> ModelMeshes::ArrowheadHull() {
     auto m = NewMesh("ArrowheadHull");
     const glm::vec4 white{0.9f, 0.92f, 0.95f, 1.0f}, light{0.7f, 0.74f, 0.8f, 1.0f}, steel{0.42f, 0.46f, 0.54f, 1.0f};
     const glm::vec4 dark{0.18f, 0.2f, 0.25f, 1.0f}, orange{1.0f, 0.5f, 0.1f, 1.0f};
+    const glm::vec4 nose{1.0f, 0.93f, 0.72f, 1.0f};  // the brightest part of the hull, so the heading reads from afar
     auto facet = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec4& color, const glm::vec3& facing) {
         AddFacet(*m, a, b, c, color, (a + b + c) / 3.0f - facing);
     };
@@ -217,7 +218,7 @@ std::shared_ptr<Mesh> ModelMeshes::ArrowheadHull() {
 
     // Fuselage: six-sided rings along z, flattened, from the needle nose to the engine block.
     struct Ring { float z, halfWidth, top, bottom; const glm::vec4* color; };
-    const Ring rings[] = {{1.28f, 0.0f, 0.04f, 0.04f, &orange}, {0.95f, 0.1f, 0.12f, -0.02f, &orange},
+    const Ring rings[] = {{1.28f, 0.0f, 0.04f, 0.04f, &nose}, {0.95f, 0.1f, 0.12f, -0.02f, &nose},
                           {0.45f, 0.22f, 0.22f, -0.08f, &white},  {-0.2f, 0.27f, 0.26f, -0.12f, &light},
                           {-0.62f, 0.24f, 0.2f, -0.1f, &steel},   {-0.72f, 0.0f, 0.05f, 0.05f, &dark}};
     auto corner = [](const Ring& r, int k) {  // k: 0 top, 1 upper right, 2 lower right, 3 bottom, 4 lower left, 5 upper left

@@ -38,7 +38,8 @@ public:
     static std::shared_ptr<engine::Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments,
                                                const glm::vec4& colorA, const glm::vec4& colorB);
     // The player's arrowhead hull, nose along +z: a flattened six-sided fuselage, swept wings with
-    // tail fins and engine pods; about 2.2 long and 2.4 wide, white with orange leading edges.
+    // tail fins and engine pods; about 2.2 long and 2.4 wide, white with orange leading edges and a pale
+    // gold needle nose.
     static std::shared_ptr<engine::Mesh> ArrowheadHull();
     // A double pyramid over a regular polygon: corners in the XZ plane, tips along +-y.
     static std::shared_ptr<engine::Mesh> Bipyramid(int corners, float radius, float height, const glm::vec4& color);

@@ -79,6 +79,7 @@ void RegisterSaucerModels();
 void RegisterProjectileModels();
 void RegisterPowerupModels();
 void RegisterEffectModels();
+void RegisterCampaignModels();  // the warp gate
 void RegisterMaterials();
 
 }  // namespace model_parts

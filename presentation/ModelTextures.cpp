@@ -150,6 +150,18 @@ std::shared_ptr<Texture> ModelTextures::Flare() {
     });
 }
 
+std::shared_ptr<Texture> ModelTextures::Plume() {
+    return Sprite("Plume", [](const glm::vec2& row) {
+        const glm::vec2 p(row.x, -row.y);  // rows run top down, so the head at the top is +v
+        constexpr float kHead = 0.55f, kHeadRadius = 0.3f;
+        const float along = std::clamp((kHead - p.y) / (1.0f + kHead), 0.0f, 1.0f);  // 0 at the head, 1 at the tail
+        const float halfWidth = kHeadRadius * (1.0f - along) + 0.04f;
+        const float across = p.y > kHead ? glm::length(p - glm::vec2(0.0f, kHead)) : std::abs(p.x);
+        const float fall = (1.0f - along) * (1.0f - along);
+        return std::exp(-3.0f * (across / halfWidth) * (across / halfWidth)) * fall;
+    });
+}
+
 std::shared_ptr<Texture> ModelTextures::Bands() {
     auto t = Texture::Blank("Bands", kPatternSize, 4);
     for (int y = 0; y < 4; ++y)

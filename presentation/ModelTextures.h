@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<engine::Texture> Ring();
     static std::shared_ptr<engine::Texture> Puff(uint32_t seed);
     static std::shared_ptr<engine::Texture> Flare();
+    // A streak with a round bright head at +v tapering and fading towards -v, for the ship's wake.
+    static std::shared_ptr<engine::Texture> Plume();
     // Light bands across u on grey, so that a scrolling offset shows.
     static std::shared_ptr<engine::Texture> Bands();
 };

@@ -12,4 +12,5 @@ void RegisterModels() {
     model_parts::RegisterPowerupModels();
     model_parts::RegisterEffectModels();
     model_parts::RegisterSceneryModels();
+    model_parts::RegisterCampaignModels();
 }

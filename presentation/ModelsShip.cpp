@@ -37,6 +37,10 @@ const Anchor kSparkAnchors[] = {
     {"2a", {0.2f, 0.2f, 0.45f}},  {"2f", {0.08f, 0.13f, 1.0f}},
 };
 
+const glm::vec3 kNoseLamp{0.0f, 0.08f, 1.2f};
+const glm::vec3 kWakeSize{1.1f, 1.0f, 2.2f};  // across, (flat), along
+const glm::vec4 kWakeColor{0.5f, 0.8f, 1.0f, 0.9f};
+
 std::shared_ptr<engine::Mesh> Stretched(std::shared_ptr<engine::Mesh> shape, const glm::vec3& scale) {
     auto m = std::make_shared<engine::Mesh>();
     m->SetName(shape->name());
@@ -44,14 +48,19 @@ std::shared_ptr<engine::Mesh> Stretched(std::shared_ptr<engine::Mesh> shape, con
     return m;
 }
 
+// Seen from above at play size the ship is some 50 pixels long, so its heading is painted on as well
+// as shaped: a bright nose with a lamp at its tip, a gold canopy forward of the middle, and behind the
+// cool engine glow a fading wake that points the other way.
 Builder ShipBuilder() {
     auto hull = ModelMeshes::ArrowheadHull();
     auto hullMaterial = MakeMaterial("ship_hull", {.emission = {0.02f, 0.03f, 0.06f, 0.0f}});
     auto canopy = Stretched(ModelMeshes::Bipyramid(6, 0.14f, 0.18f, glm::vec4(1.0f)), {1.0f, 1.0f, 2.6f});
-    auto canopyMaterial = MakeMaterial("ship_canopy", {.color = {0.35f, 0.9f, 1.0f, 1.0f}, .lit = false});
-    // Wing-tip lights (red to port, green to starboard) and the gun's emitters, in one unlit mesh.
+    auto canopyMaterial = MakeMaterial("ship_canopy", {.color = {1.0f, 0.74f, 0.16f, 1.0f}, .lit = false});
+    // Wing-tip lights (red to port, green to starboard), the nose lamp and the gun's emitters, in one
+    // unlit mesh.
     auto lights = ModelMeshes::Studs({{-1.15f, -0.04f, -0.86f}, {1.15f, -0.04f, -0.86f}}, 0.12f,
                                      {{1.0f, 0.2f, 0.15f, 1.0f}, {0.2f, 1.0f, 0.35f, 1.0f}});
+    ModelMeshes::Append(*lights, *ModelMeshes::Studs({kNoseLamp}, 0.1f, {}), glm::mat4(1.0f), {1.0f, 0.97f, 0.85f, 1.0f});
     std::vector<glm::vec3> emitters;
     for (const Anchor& a : kSparkAnchors) emitters.push_back(a.at);
     ModelMeshes::Append(*lights, *ModelMeshes::Studs(emitters, 0.06f, {}), glm::mat4(1.0f), {0.6f, 0.85f, 1.0f, 1.0f});
@@ -59,6 +68,11 @@ Builder ShipBuilder() {
     auto plasma = Stretched(engine::Meshes::Icosphere(1), {0.42f, 0.3f, 0.75f});
     auto plasmaMaterial = MakeGlowMaterial("ship_engine_plasma", glm::vec4(1.0f), ModelTextures::PlasmaSwirl());
     plasmaMaterial->tintColor = EnginePlasmaController::IdleColor(0.0f);
+    // The wake lies flat behind the engine, its head on the glow; as the engine's child it throbs with it.
+    auto wake = std::make_shared<engine::Mesh>();
+    const glm::mat4 flat = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    ModelMeshes::Append(*wake, *engine::Meshes::Quad(), glm::scale(glm::mat4(1.0f), kWakeSize) * flat, glm::vec4(1.0f));
+    auto wakeMaterial = MakeGlowMaterial("ship_wake", kWakeColor, ModelTextures::Plume());
 
     ParticleLook exhaust{.space = SimulationSpace::World, .shape = ParticleShape::Cone, .radius = 0.08f,
                          .coneAngle = 8.0f, .rate = 70.0f, .looping = true, .lifetime = {0.25f, 0.45f},
@@ -69,10 +83,11 @@ Builder ShipBuilder() {
 
     return [=]() {
         engine::Object* ship = MeshPart(nullptr, LeafName(kShip), hull, hullMaterial);
-        MeshPart(ship, "Canopy", canopy, canopyMaterial, {0.0f, 0.25f, 0.12f});
+        MeshPart(ship, "Canopy", canopy, canopyMaterial, {0.0f, 0.25f, 0.22f});
         MeshPart(ship, "Lights", lights, lightsMaterial);
         engine::Object* engine = MeshPart(ship, "Engine", plasma, plasmaMaterial, {0.0f, 0.07f, -0.78f});
         engine->AddComponent<EnginePlasmaController>();
+        MeshPart(engine, "Wake", wake, wakeMaterial, {0.0f, -0.02f, -kWakeSize.z * 0.42f});
         ParticlePart(ship, "Exhaust", exhaust);
         engine::Object* sparks = EmptyPart(ship, "sparks");
         for (const Anchor& a : kSparkAnchors) EmptyPart(sparks, a.name, a.at);

@@ -1,6 +1,7 @@
 #include "presentation/UIBuilder.h"
 
 #include "presentation/OurStyles.h"
+#include "presentation/ShortSideScaler.h"
 #include "varpod/VPImage.h"
 #include "varpod/VPUserIntent.h"
 
@@ -52,7 +53,7 @@ Object* UIBuilder::Canvas(const std::string& name, float shortSide, int sortOrde
     auto* scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
     scaler->uiScaleMode         = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = glm::vec2(shortSide);
-    scaler->matchWidthOrHeight  = 1.0f;
+    canvas->AddComponent<ShortSideScaler>();  // the matched side follows the screen's turns
     return canvas;
 }
 

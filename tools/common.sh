@@ -7,8 +7,13 @@ SKARVERS_PACKAGES=(
   libsdl2-dev libglm-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-play libgles-dev libegl-dev xvfb xauth
-  python3 espeak-ng sox librsvg2-bin
+  python3 espeak-ng sox librsvg2-bin openssl
+  libcpp-httplib-dev libpqxx-dev
 )
+
+# Only CI's fuzzing needs these (clang and its libFuzzer runtime): .ci/run passes them to
+# skarvers_ensure_packages, so a user's ./test.sh does without.
+SKARVERS_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 

@@ -38,9 +38,9 @@ bool FormatItem(const std::string& item, const VPFormatArgument& arg, std::strin
     std::string text = arg.Plain();
     if (at < item.size()) {
         if (item[at] != ':') return false;
-        const std::string spec = item.substr(at + 1);
-        const char kind = spec.empty() ? '\0' : static_cast<char>(spec[0] & ~0x20);
-        const int digits = spec.size() > 1 ? std::atoi(spec.c_str() + 1) : -1;
+        const std::string style = item.substr(at + 1);
+        const char kind = style.empty() ? '\0' : static_cast<char>(style[0] & ~0x20);
+        const int digits = style.size() > 1 ? std::atoi(style.c_str() + 1) : -1;
         if (digits > 30) return false;
         char buffer[96];
         const bool numeric = arg.kind != VPFormatArgument::Text;
@@ -52,11 +52,11 @@ bool FormatItem(const std::string& item, const VPFormatArgument& arg, std::strin
             std::snprintf(buffer, sizeof buffer, "%0*d", digits < 0 ? 1 : digits + (arg.i < 0 ? 1 : 0), arg.i);
             text = buffer;
         } else if (arg.kind == VPFormatArgument::Int && kind == 'X') {
-            std::snprintf(buffer, sizeof buffer, (spec[0] == 'x') ? "%0*x" : "%0*X", digits < 0 ? 1 : digits,
+            std::snprintf(buffer, sizeof buffer, (style[0] == 'x') ? "%0*x" : "%0*X", digits < 0 ? 1 : digits,
                           static_cast<unsigned>(arg.i));
             text = buffer;
         }
-        // Any other specification shows the plain value.
+        // Any other format string shows the plain value.
     }
     const size_t pad = static_cast<size_t>(width < 0 ? -width : width);
     if (text.size() < pad) text = width > 0 ? std::string(pad - text.size(), ' ') + text : text + std::string(pad - text.size(), ' ');

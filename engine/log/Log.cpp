@@ -26,10 +26,31 @@ bool Log::ParseLevel(const std::string& name, LogLevel& level) {
     return false;
 }
 
+std::string Log::Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&out](unsigned char c) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        out += hex;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls are U+0080..U+009F, in UTF-8 0xC2 followed by 0x80..0x9F.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80;
+        if (c < 0x20 || c == 0x7F) escape(c);
+        else if (c1) escape(static_cast<unsigned char>(text[++i]));
+        else out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, const char* subsystem, const std::string& text) {
     if (level < g_level || level == LogLevel::Off) return;
-    if (subsystem && *subsystem) std::fprintf(stderr, "%s: %s\n", subsystem, text.c_str());
-    else std::fprintf(stderr, "%s\n", text.c_str());
+    const std::string line = Printable(text);
+    if (subsystem && *subsystem) std::fprintf(stderr, "%s: %s\n", subsystem, line.c_str());
+    else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Log::AssertFailed(const char* subsystem, const char* condition, const char* file, int line) {

@@ -8,6 +8,8 @@ namespace engine {
 // - Every line names its subsystem and has a level; lines under the current level are dropped.
 // - A line is written as "subsystem: text"; an empty subsystem writes the text alone (for texts that are
 //   the system's own and must read exactly so). Lines go to stderr, never stdout (the run summary).
+// - Text from files and servers may hold control characters (a terminal's escape codes): every line is
+//   written through Printable, so they show as \xNN and a line stays one line.
 // - ENGINE_ASSERT checks an invariant in debug builds and in builds with SKARVERS_ASSERTS; a broken one is
 //   logged as an error with its place and aborts. In other builds the condition is not evaluated.
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
@@ -18,6 +20,7 @@ public:
     static LogLevel Level();
     static bool     ParseLevel(const std::string& name, LogLevel& level);  // "debug" "info" "warning" "error" "off"
 
+    static std::string Printable(const std::string& text);  // C0, DEL and C1 controls as \xNN
     static void Write(LogLevel level, const char* subsystem, const std::string& text);
     static void Debug(const char* subsystem, const std::string& text)   { Write(LogLevel::Debug, subsystem, text); }
     static void Info(const char* subsystem, const std::string& text)    { Write(LogLevel::Info, subsystem, text); }

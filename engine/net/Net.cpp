@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,10 +34,12 @@ const float kDefaultConnectSeconds = 10.0f;
 const float kDefaultTotalSeconds = 30.0f;
 const size_t kDefaultMaxResponseBytes = 1 << 20;
 const char* const kDefaultUserAgent = "Skarvers";
+const int kIdlePollMs = 1000;  // the longest the network thread sleeps without curl asking sooner
 
-// Everything curl needs for one request; the callbacks get its address, so it never moves.
+// Everything curl needs for one request; the callbacks get its address, so it never moves. Made on the
+// main thread, then owned by the network thread until it is done.
 struct Transfer {
-    std::shared_ptr<WebRequest> request;
+    uint64_t                    id = 0;
     CURL*                       easy = nullptr;
     CURLU*                      url = nullptr;
     curl_slist*                 headers = nullptr;
@@ -59,14 +64,41 @@ struct Refusal {
     const char*                 error;
 };
 
-struct State {
+struct Outcome {
+    long        responseCode;
+    std::string error;
+    std::string text;
+};
+
+struct Finished {
+    uint64_t id;
+    Outcome  outcome;
+};
+
+// The network thread runs curl's multi handle: name resolution, TLS handshakes and transfers all happen
+// there, so none of it costs the frame. The main thread hands it transfers and cancellations and takes
+// back what finished; each side holds the lock only to swap these lists.
+struct Worker {
     CURLM*                                 multi = nullptr;
-    std::vector<std::unique_ptr<Transfer>> transfers;
-    std::vector<Refusal>                   refused;  // completed on the next Update, like every other outcome
-    long                                   connectMs = 0;
-    long                                   totalMs = 0;
-    size_t                                 maxBytes = kDefaultMaxResponseBytes;
-    std::string                            userAgent = kDefaultUserAgent;
+    std::thread                            thread;
+    std::mutex                             mutex;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<uint64_t>                  cancelled;
+    std::vector<Finished>                  finished;
+    bool                                   stop = false;
+};
+
+// Main-thread state: the requests in flight by id, the worker, the settings.
+struct State {
+    std::unique_ptr<Worker>                                worker;
+    std::map<uint64_t, std::shared_ptr<WebRequest>>        inFlight;
+    std::vector<Refusal>                                   refused;  // completed on the next Update, like every other outcome
+    uint64_t                                               nextId = 1;
+    long                                                   connectMs = 0;
+    long                                                   totalMs = 0;
+    size_t                                                 maxBytes = kDefaultMaxResponseBytes;
+    std::string                                            userAgent = kDefaultUserAgent;
+    std::string                                            caFile;
 };
 
 long ToMilliseconds(float seconds) {
@@ -86,12 +118,21 @@ State& GetState() {
     return *state;
 }
 
+void RunWorker(Worker& w);
+
 bool EnsureCurl(State& s) {
-    if (s.multi) return true;
+    if (s.worker) return true;
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-    s.multi = curl_multi_init();
-    if (!s.multi) curl_global_cleanup();
-    return s.multi != nullptr;
+    auto worker   = std::make_unique<Worker>();
+    worker->multi = curl_multi_init();
+    if (!worker->multi) {
+        curl_global_cleanup();
+        return false;
+    }
+    Worker& w      = *worker;
+    worker->thread = std::thread([&w] { RunWorker(w); });
+    s.worker       = std::move(worker);
+    return true;
 }
 
 std::string Lowercase(std::string s) {
@@ -163,8 +204,11 @@ void Configure(Transfer& t, const State& s, bool loopback, const std::string* po
     // Following a redirect would skip the loopback check above; the 3xx is reported instead.
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Removing a request still resolving a name must not wait for the resolver thread to finish.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s.totalMs);
     curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
@@ -190,12 +234,6 @@ void Configure(Transfer& t, const State& s, bool loopback, const std::string* po
     }
 }
 
-struct Outcome {
-    long        responseCode;
-    std::string error;
-    std::string text;
-};
-
 std::string StatusError(long code, const std::string& reason) {
     const std::string number = std::to_string(code);
     return reason.empty() ? "HTTP " + number : number + " " + reason;
@@ -210,15 +248,52 @@ Outcome OutcomeOf(Transfer& t, CURLcode result) {
     return {code, "", std::move(t.body)};
 }
 
-// Detaches the transfer of easy (or of request) from curl and hands it over.
-template <typename Match>
-std::unique_ptr<Transfer> TakeTransfer(State& s, Match match) {
-    auto it = std::find_if(s.transfers.begin(), s.transfers.end(), match);
-    if (it == s.transfers.end()) return nullptr;
-    std::unique_ptr<Transfer> t = std::move(*it);
-    s.transfers.erase(it);
-    curl_multi_remove_handle(s.multi, t->easy);
-    return t;
+// One turn of the network thread: takes the new and cancelled transfers, lets curl work, hands back
+// what finished, then sleeps in curl until a socket is ready, a timeout is due or the main thread wakes it.
+void RunWorker(Worker& w) {
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    auto take = [&](auto match) {
+        auto it = std::find_if(transfers.begin(), transfers.end(), match);
+        if (it == transfers.end()) return std::unique_ptr<Transfer>();
+        std::unique_ptr<Transfer> t = std::move(*it);
+        transfers.erase(it);
+        curl_multi_remove_handle(w.multi, t->easy);
+        return t;
+    };
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> incoming;
+        std::vector<uint64_t>                  cancelled;
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            if (w.stop) break;
+            incoming.swap(w.incoming);
+            cancelled.swap(w.cancelled);
+        }
+        std::vector<Finished> finished;
+        for (auto& t : incoming) {
+            if (curl_multi_add_handle(w.multi, t->easy) == CURLM_OK) transfers.push_back(std::move(t));
+            else finished.push_back({t->id, {0, kNoCurl, ""}});
+        }
+        for (uint64_t id : cancelled) take([id](const auto& each) { return each->id == id; });
+        int running = 0;
+        curl_multi_perform(w.multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(w.multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            // The message dies with its handle's removal, so read it first.
+            CURL* const    easy   = message->easy_handle;
+            const CURLcode result = message->data.result;
+            std::unique_ptr<Transfer> t = take([easy](const auto& each) { return each->easy == easy; });
+            if (t) finished.push_back({t->id, OutcomeOf(*t, result)});
+        }
+        if (!finished.empty()) {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            for (Finished& f : finished) w.finished.push_back(std::move(f));
+        }
+        curl_multi_poll(w.multi, nullptr, 0, kIdlePollMs, nullptr);
+    }
+    for (auto& t : transfers) curl_multi_remove_handle(w.multi, t->easy);
+    transfers.clear();
 }
 
 }  // namespace
@@ -228,16 +303,20 @@ void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* p
     auto refuse = [&s, &request](const char* error) { s.refused.push_back({request, error}); };
     if (!EnsureCurl(s)) return refuse(kNoCurl);
     auto t = std::make_unique<Transfer>();
-    t->request = request;
     t->url = curl_url();
     t->easy = curl_easy_init();
     if (!t->url || !t->easy) return refuse(kNoCurl);
     bool loopback = false;
     if (const char* refusal = CheckUrl(t->url, request->url(), loopback)) return refuse(refusal);
     t->maxBytes = s.maxBytes;
+    t->id       = s.nextId++;
     Configure(*t, s, loopback, postBody);
-    if (curl_multi_add_handle(s.multi, t->easy) != CURLM_OK) return refuse(kNoCurl);
-    s.transfers.push_back(std::move(t));
+    s.inFlight.emplace(t->id, request);
+    {
+        std::lock_guard<std::mutex> lock(s.worker->mutex);
+        s.worker->incoming.push_back(std::move(t));
+    }
+    curl_multi_wakeup(s.worker->multi);
 }
 
 std::string Net::CheckAddress(const std::string& url) {
@@ -254,26 +333,24 @@ void Net::Update() {
     const std::vector<Refusal> refused = std::move(s.refused);
     s.refused.clear();
     for (const Refusal& r : refused) r.request->Finish(0, r.error, "");
-    if (!s.multi) return;
-
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        // The message dies with its handle's removal, so read it first.
-        CURL* const easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        std::unique_ptr<Transfer> t = TakeTransfer(s, [easy](const auto& each) { return each->easy == easy; });
-        if (!t) continue;
-        Outcome outcome = OutcomeOf(*t, result);
-        t->request->Finish(outcome.responseCode, std::move(outcome.error), std::move(outcome.text));
+    if (!s.worker) return;
+    std::vector<Finished> finished;
+    {
+        std::lock_guard<std::mutex> lock(s.worker->mutex);
+        finished.swap(s.worker->finished);
+    }
+    for (Finished& f : finished) {
+        auto it = s.inFlight.find(f.id);
+        if (it == s.inFlight.end()) continue;  // cancelled meanwhile
+        std::shared_ptr<WebRequest> request = std::move(it->second);
+        s.inFlight.erase(it);
+        request->Finish(f.outcome.responseCode, std::move(f.outcome.error), std::move(f.outcome.text));
     }
 }
 
 int Net::InFlight() {
     const State& s = GetState();
-    return static_cast<int>(s.transfers.size() + s.refused.size());
+    return static_cast<int>(s.inFlight.size() + s.refused.size());
 }
 
 void Net::SetTimeouts(float connectSeconds, float totalSeconds) {
@@ -290,12 +367,24 @@ void Net::SetUserAgent(const std::string& userAgent) {
     GetState().userAgent = userAgent;
 }
 
+void Net::SetCaFile(const std::string& path) {
+    GetState().caFile = path;
+}
+
 void Net::Cancel(WebRequest& request) {
     State& s = GetState();
     // Net may hold the last reference; keep the request alive until it is marked done.
     std::shared_ptr<WebRequest> keep;
-    if (auto t = TakeTransfer(s, [&request](const auto& each) { return each->request.get() == &request; })) {
-        keep = t->request;
+    auto flight = std::find_if(s.inFlight.begin(), s.inFlight.end(),
+                               [&request](const auto& each) { return each.second.get() == &request; });
+    if (flight != s.inFlight.end()) {
+        keep = flight->second;
+        {
+            std::lock_guard<std::mutex> lock(s.worker->mutex);
+            s.worker->cancelled.push_back(flight->first);
+        }
+        curl_multi_wakeup(s.worker->multi);
+        s.inFlight.erase(flight);
     }
     auto refusal = std::find_if(s.refused.begin(), s.refused.end(),
                                 [&request](const Refusal& r) { return r.request.get() == &request; });
@@ -306,21 +395,26 @@ void Net::Cancel(WebRequest& request) {
     request.Finish(0, kAborted, "");
 }
 
+// Unfinished requests are abandoned: the network thread drops them at its next turn without waiting for
+// a server or a resolver.
 void Net::Shutdown() {
     State& s = GetState();
-    std::vector<std::unique_ptr<Transfer>> transfers = std::move(s.transfers);
+    std::map<uint64_t, std::shared_ptr<WebRequest>> inFlight = std::move(s.inFlight);
     std::vector<Refusal> refused = std::move(s.refused);
-    s.transfers.clear();
+    s.inFlight.clear();
     s.refused.clear();
-    for (auto& t : transfers) {
-        curl_multi_remove_handle(s.multi, t->easy);
-        t->request->Finish(0, kAborted, "");
-    }
+    for (auto& [id, request] : inFlight) request->Finish(0, kAborted, "");
     for (const Refusal& r : refused) r.request->Finish(0, kAborted, "");
-    transfers.clear();
-    if (!s.multi) return;
-    curl_multi_cleanup(s.multi);
-    s.multi = nullptr;
+    if (!s.worker) return;
+    {
+        std::lock_guard<std::mutex> lock(s.worker->mutex);
+        s.worker->stop = true;
+    }
+    curl_multi_wakeup(s.worker->multi);
+    s.worker->thread.join();
+    s.worker->incoming.clear();
+    curl_multi_cleanup(s.worker->multi);
+    s.worker.reset();
     curl_global_cleanup();
 }
 

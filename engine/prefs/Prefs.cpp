@@ -13,10 +13,16 @@ namespace {
 
 // Memory is the truth; the pending changes say how the file differs from it.
 struct PrefsState {
-    PrefsDatabase database;
-    PrefsEntries  entries;
-    PrefsKeys     changedKeys;
-    bool          clearAll = false;
+    PrefsDatabase    database;
+    PrefsEntries     entries;
+    PrefsKeys        changedKeys;
+    bool             clearAll = false;
+    PrefsKeepsLarger keepsLarger;
+    bool             salvaged    = false;
+    bool             saveFailed  = false;
+    double           nextRetry   = 0.0;
+    PrefsNotice      notice      = PrefsNotice::None;
+    Event<PrefsNotice> noticeChanged;
 
     void Forget() {
         entries.clear();
@@ -47,7 +53,21 @@ void Set(const std::string& key, PrefsValue value) {
     state.changedKeys.insert(key);
 }
 
-// XDG asks that a relative path in its variables be ignored.
+PrefsNotice NoticeOf(const PrefsState& state) {
+    using Mode = PrefsDatabase::Mode;
+    const Mode mode = state.database.mode();
+    if (mode == Mode::Frozen && !state.salvaged) return PrefsNotice::NewerVersion;
+    if (mode == Mode::Frozen || mode == Mode::Retry || state.saveFailed) return PrefsNotice::NotSaved;
+    return state.salvaged ? PrefsNotice::Salvaged : PrefsNotice::None;
+}
+
+void UpdateNotice() {
+    PrefsState&       state  = State();
+    const PrefsNotice notice = NoticeOf(state);
+    if (notice == state.notice) return;
+    state.notice = notice;
+    state.noticeChanged.Raise(notice);
+}
 
 }  // namespace
 
@@ -56,13 +76,18 @@ bool Prefs::Open(const std::string& dir) {
     std::filesystem::path folder = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
     std::error_code       error;
     std::filesystem::create_directories(folder, error);
-    return State().database.Open((folder / fileName).string(), State().entries);
+    PrefsState& state  = State();
+    const bool  opened = state.database.Open((folder / fileName).string(), state.keepsLarger, state.entries, state.salvaged);
+    UpdateNotice();
+    return opened;
 }
 
 void Prefs::Close() {
     Save();
     State().database.Close();
     State().Forget();
+    State().salvaged = State().saveFailed = false;
+    UpdateNotice();
 }
 
 bool Prefs::IsOpen() {
@@ -70,7 +95,7 @@ bool Prefs::IsOpen() {
 }
 
 std::string Prefs::Path() {
-    return State().database.Path();
+    return State().database.IsOpen() ? State().database.Path() : std::string();
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -112,12 +137,38 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     PrefsState& state = State();
-    if (!state.database.IsOpen()) return false;
+    using Mode        = PrefsDatabase::Mode;
+    if (state.database.mode() == Mode::Closed || state.database.mode() == Mode::Frozen) return false;
     if (!HasUnsavedChanges()) return true;
-    if (!state.database.Write(state.clearAll, state.changedKeys, state.entries)) return false;
-    state.changedKeys.clear();
-    state.clearAll = false;
-    return true;
+    const bool saved = state.database.ReopenWritable() &&
+                       state.database.Write(state.clearAll, state.changedKeys, state.entries);
+    state.saveFailed = !saved;
+    if (saved) {
+        state.changedKeys.clear();
+        state.clearAll = false;
+    }
+    UpdateNotice();
+    return saved;
+}
+
+void Prefs::Update(double now) {
+    PrefsState& state = State();
+    if (!HasUnsavedChanges() || NoticeOf(state) != PrefsNotice::NotSaved) return;
+    if (now < state.nextRetry) return;
+    state.nextRetry = now + retrySeconds;
+    Save();
+}
+
+void Prefs::SetKeepsLarger(PrefsKeepsLarger rule) {
+    State().keepsLarger = std::move(rule);
+}
+
+PrefsNotice Prefs::Notice() {
+    return State().notice;
+}
+
+Event<PrefsNotice>& Prefs::NoticeChanged() {
+    return State().noticeChanged;
 }
 
 bool Prefs::HasUnsavedChanges() {
@@ -125,8 +176,12 @@ bool Prefs::HasUnsavedChanges() {
 }
 
 void Prefs::ResetForTests() {
-    State().database.Close();
-    State().Forget();
+    PrefsState& state = State();
+    state.database.Close();
+    state.Forget();
+    state.salvaged = state.saveFailed = false;
+    state.nextRetry                   = 0.0;
+    state.notice                      = PrefsNotice::None;
 }
 
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Event.h"
+#include "engine/prefs/PrefsDatabase.h"
+
 #include <string>
 
 namespace engine {
@@ -11,12 +14,20 @@ namespace engine {
 // Each key holds one value of one type. A Get of another type than the stored one returns the default;
 // setting a key with another type replaces it. Without a usable file (Open failed or never called) the
 // store still works, in memory only, and Save() returns false.
+//
+// What the player must be told about the store is its Notice, and NoticeChanged is raised whenever that
+// changes (a layer that shows it joins at start-up and reads Notice() once for what happened before):
+//   Salvaged      the file was damaged; what could be read was kept, the original lies beside it
+//   NewerVersion  a newer version of the game made the file: read as far as understood, never written
+//   NotSaved      the file cannot be written now (read-only, disk full): saves are retried now and then
+enum class PrefsNotice { None, Salvaged, NewerVersion, NotSaved };
+
 class Prefs {
 public:
     // Opens, creating folders and file as needed, "prefs.sqlite3" in `dir` ("" is the current folder) and
     // loads every key, replacing what memory held; a store already open is closed (and saved) first.
-    // A damaged file is reported, moved aside and replaced by a fresh store. Returns false if no file
-    // could be used.
+    // A damaged file is salvaged (see PrefsDatabase) with the rule of SetKeepsLarger. Returns false if
+    // nothing could be read and no file can be used.
     static bool        Open(const std::string& dir);
     static void        Close();                  // Save(), close the file, clear memory
     static bool        IsOpen();                 // a file is in use
@@ -36,12 +47,19 @@ public:
     // reports once and returns false; memory and the pending changes are kept for a later Save().
     static bool        Save();
     static bool        HasUnsavedChanges();
+    // A failed save is tried again at most every retrySeconds of `now`; the engine calls this each frame.
+    static void        Update(double now);
+
+    static void        SetKeepsLarger(PrefsKeepsLarger rule);  // the salvage rule of progress keys (kept)
+    static PrefsNotice Notice();
+    static Event<PrefsNotice>& NoticeChanged();
 
     static void        ResetForTests();          // close without saving, clear memory
     // $XDG_DATA_HOME/skarvers, else $HOME/.local/share/skarvers (relative values ignored, as XDG asks),
     // else "skarvers" in the current folder.
 
-    static constexpr const char* fileName = "prefs.sqlite3";
+    static constexpr const char* fileName     = "prefs.sqlite3";
+    static constexpr double      retrySeconds = 5.0;
 };
 
 }  // namespace engine

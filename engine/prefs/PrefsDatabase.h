@@ -13,22 +13,41 @@ namespace engine {
 using PrefsValue   = std::variant<int, float, std::string>;
 using PrefsEntries = std::map<std::string, PrefsValue, std::less<>>;
 using PrefsKeys    = std::set<std::string, std::less<>>;
+// Keys whose larger value is the player's progress (counters, best scores): when a damaged file holds
+// two rows of such a key, the larger is kept; of any other key, the last written.
+using PrefsKeepsLarger = std::function<bool(const std::string& key)>;
 
-// The SQLite file behind Prefs: opening with damage recovery, loading, and writing a batch of changes as
-// one transaction. It reports its own problems on stderr, one line each; nothing here keeps values.
+// The SQLite file behind Prefs: opening with a full integrity check, salvage of a damaged file, loading,
+// and writing a batch of changes as one transaction. It reports its own problems on stderr, one line
+// each; nothing here keeps values.
+//
+// Modes after Open:
+//   Writable  the file is open for reading and writing
+//   Retry     the file was read (or could not be opened at all) but cannot be written now: permission,
+//             a read-only mount; ReopenWritable tries again
+//   Frozen    never written: made by a newer version of the game, or damaged and impossible to move aside
 class PrefsDatabase {
 public:
+    enum class Mode { Closed, Writable, Retry, Frozen };
+
     PrefsDatabase() = default;
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&)            = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-    // Opens `path` and fills `entries` with its content. A damaged file is moved aside (with its -wal
-    // and -shm) and a fresh one created. Returns false, with `entries` empty, if no file could be used.
-    bool               Open(const std::string& path, PrefsEntries& entries);
+    // Opens `path` and fills `entries` with its content. Rows of an unexpected type are skipped. A
+    // damaged file is salvaged: each readable row, one per key by `keepsLarger`, goes into a fresh file,
+    // the original is kept beside it (with its -wal and -shm) and `salvaged` is set. Returns false,
+    // with `entries` empty, only when nothing could be read and no file can be used.
+    bool               Open(const std::string& path, const PrefsKeepsLarger& keepsLarger, PrefsEntries& entries,
+                            bool& salvaged);
     void               Close();
     bool               IsOpen() const { return db != nullptr; }
+    Mode               mode() const { return mode_; }
     const std::string& Path() const { return path; }
+
+    // In Retry mode: opens the file for writing if that has become possible. True when Writable.
+    bool               ReopenWritable();
 
     // One transaction: everything first if `clearAll`, then each of `changedKeys` is written from
     // `entries`, or deleted when `entries` lacks it. Reports the first failure of a run of failures.
@@ -36,20 +55,28 @@ public:
 
 private:
     struct Status;
+    struct Row;
 
-    Status             TryOpen(const std::string& filePath, PrefsEntries& entries);
-    Status             Configure();
-    Status             QuickCheck();
-    Status             CheckOrCreateSchema();
+    Status             OpenFile(const std::string& filePath, bool writable);
+    Status             Inspect(const PrefsKeepsLarger& keepsLarger, PrefsEntries& entries);
+    Status             IntegrityCheck();
     Status             CreateSchema();
-    Status             EnableWal();
-    Status             Load(PrefsEntries& entries);
+    Status             Upgrade();
+    Status             ReadRows(std::map<std::string, Row, std::less<>>& rows, const PrefsKeepsLarger& keepsLarger,
+                                bool salvaging, int& skipped);
+    bool               Salvage(const std::string& reason, const PrefsKeepsLarger& keepsLarger,
+                               PrefsEntries& entries);
+    Status             WriteRows(const std::map<std::string, Row, std::less<>>& rows);
     Status             Exec(const char* sql);
     Status             WriteChanges(bool clearAll, const PrefsKeys& changedKeys, const PrefsEntries& entries);
     Status             FromCode(int code) const;
+    void               CloseWithoutCheckpoint();
 
     sqlite3*           db = nullptr;
     std::string        path;
+    Mode               mode_ = Mode::Closed;
+    int                version = 0;          // user_version of the open file
+    long long          lastWritten = 0;      // the highest save number in the file
     bool               writeFailureReported = false;
 };
 

@@ -175,6 +175,47 @@ TEST_F(HighScoreLocalTest, OnlyScoresFromTwoThousandGoToTheGlobalServiceWithThis
     EXPECT_NE(RecordAndCaptureLog(2500).find("Score:2500"), std::string::npos);
 }
 
+// ---- where the last game landed ----
+
+TEST_F(HighScoreLocalTest, TheNewEntrysRankCountsTheBetterScoresAndTiesTakeTheBestPlace) {
+    constexpr int kNone = HighScoreLocal::NoNewEntry;
+    struct Case { std::vector<int> earlier; int score; int rank; };
+    const Case cases[] = {
+        {{}, 500, 0},                        // a first score is the best
+        {{900, 300}, 500, 1},                // between two
+        {{900, 300}, 100, 2},                // below all, the table has room
+        {{900, 500, 300}, 500, 1},           // tied with one: shown at the better place
+        {{900}, 0, kNone},                   // no score, no entry
+    };
+    for (const Case& c : cases) {
+        HighScoreLocal::ClearAll();
+        for (int s : c.earlier) HighScoreLocal::RecordThisScore(s);
+        HighScoreLocal::RecordThisScore(c.score);
+        EXPECT_EQ(HighScoreLocal::NewEntryRank(), c.rank) << c.score;
+        if (c.rank != kNone) {
+            EXPECT_EQ(HighScoreLocal::GetScore(c.rank), c.score);
+        }
+    }
+
+    StoreTable("hszunnbasic", 1000);  // full, the lowest 1000
+    HighScoreLocal::Reload();
+    HighScoreLocal::RecordThisScore(1500);
+    EXPECT_EQ(HighScoreLocal::NewEntryRank(), 49);
+    HighScoreLocal::RecordThisScore(1000);
+    EXPECT_EQ(HighScoreLocal::NewEntryRank(), kNone) << "a game that misses the table clears the last one's mark";
+}
+
+TEST_F(HighScoreLocalTest, TheNewEntryIsForgottenWhenTheTableIsErasedOrAnotherModesIsLoaded) {
+    HighScoreLocal::RecordThisScore(700);
+    ASSERT_EQ(HighScoreLocal::NewEntryRank(), 0);
+    HighScoreLocal::ClearAll();
+    EXPECT_EQ(HighScoreLocal::NewEntryRank(), HighScoreLocal::NoNewEntry);
+
+    HighScoreLocal::RecordThisScore(700);
+    SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
+    EXPECT_EQ(HighScoreLocal::NewEntryRank(), HighScoreLocal::NoNewEntry) << "the rank named a row of the other table";
+}
+
 class IOSPlatform : public engine::HeadlessPlatform {
 public:
     std::string PlatformName() const override { return ProductConfiguration::s_IOSPlatformName; }

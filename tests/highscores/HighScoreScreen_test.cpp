@@ -7,6 +7,7 @@
 #include "online/OnlineServices.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
 
 #include <optional>
 
@@ -28,6 +29,21 @@ protected:
     static void RecordScores(ZunnViewMode view, const std::vector<int>& scores) {
         SETTINGS::SetzunnViewMode(view);
         for (int s : scores) HighScoreLocal::RecordThisScore(s);
+    }
+    // The left mouse button held at an engine-pixel place for `frames` frames, then released.
+    void HoldMouse(glm::vec2 place, int frames) {
+        const long from = NextFrame();
+        input_.SetMouse(from, place);
+        input_.Hold(from, from + frames - 1, KeyCode::Mouse0);
+        RunFrames(frames + 1);
+    }
+    // The rows of the list marked as the last game's entry.
+    static std::vector<size_t> MarkedRows() {
+        std::vector<size_t> rows;
+        const std::vector<highscores::ScoreLine> lines = highscores::ScoreLines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].newEntry) rows.push_back(i);
+        return rows;
     }
     static std::vector<std::string> LineTexts() {
         std::vector<std::string> texts;
@@ -151,6 +167,72 @@ TEST_F(HighScoreScreenTest, WithoutAServiceAddressThereIsNoGlobalBest) {
     EXPECT_FALSE(highscores::ScoreLines().back().globalBest);
 }
 
+// ---- the last game's entry ----
+
+TEST_F(HighScoreScreenTest, AfterAGameOverTheNewEntrysRowIsMarkedAndItsRankNamed) {
+    RecordScores(ZunnViewMode::BASIC, {9000, 7000, 3000});
+    StartGame();
+    STATE::score = 5000;
+    STATE::GameOver();
+    RunFrames(2);
+    ASSERT_EQ(ActiveScene(), highscores::s_SceneName);
+    EXPECT_EQ(MarkedRows(), (std::vector<size_t>{2})) << "third best";
+    EXPECT_EQ(LineTexts()[2], "5,000");
+    EXPECT_EQ(highscores::RankText(HighScoreLocal::NewEntryRank()), "NEW #3");
+
+    // Back from the main menu the same game is still the last one.
+    OpenScreen();
+    EXPECT_EQ(MarkedRows(), (std::vector<size_t>{2}));
+
+    // A row the global best takes over shows no mark (the rank is then shown at the top).
+    highscores::ghse = GlobalHighScoreEntry("x", 99999, 0.0f, 0, "");
+    HighScoreLocal::ClearAll();
+    RecordScores(ZunnViewMode::BASIC, std::vector<int>(highscores::ScoreLines().size() - 1, 100));
+    HighScoreLocal::RecordThisScore(50);
+    ASSERT_EQ(static_cast<size_t>(HighScoreLocal::NewEntryRank()), highscores::ScoreLines().size() - 1);
+    EXPECT_TRUE(MarkedRows().empty());
+}
+
+TEST_F(HighScoreScreenTest, NoRowIsMarkedWithoutAnEntryOrAfterTheModeSwitch) {
+    RecordScores(ZunnViewMode::BASIC, {9000});
+    HighScoreLocal::RecordThisScore(0);
+    OpenScreen();
+    EXPECT_TRUE(MarkedRows().empty()) << "a game without score";
+
+    HighScoreLocal::RecordThisScore(4000);
+    ASSERT_EQ(MarkedRows(), (std::vector<size_t>{1}));
+    const engine::Rect anchor = highscores::BR1(highscores::ModeButtonLine);
+    const float side = anchor.height;
+    Click({MR::ScreenWidth() - 1.25f * side, anchor.y - side, side, side});
+    EXPECT_TRUE(MarkedRows().empty()) << "the other table has no entry of that game";
+}
+
+TEST_F(HighScoreScreenTest, RankTextsCountFromOne) {
+    struct Case { int rank; const char* text; };
+    for (const Case& c : {Case{0, "NEW #1"}, Case{2, "NEW #3"}, Case{99, "NEW #100"}})
+        EXPECT_EQ(highscores::RankText(c.rank), c.text);
+}
+
+// The mark pulses towards white while the screen is fresh and holds the last-score green afterwards.
+TEST_F(HighScoreScreenTest, TheMarkPulsesForItsFirstSecondsThenHolds) {
+    const glm::vec4 steady = highscores::NewEntryColor(highscores::NewEntryPulseTime);
+    EXPECT_EQ(steady, glm::vec4(0.6f, 1.0f, 0.6f, 1.0f));
+    struct Case { float at; bool pulsing; };
+    const Case cases[] = {{0.0f, true}, {0.34f, true}, {1.0f, true}, {1.67f, true},
+                          {highscores::NewEntryPulseTime, false}, {10.0f, false}};
+    for (const Case& c : cases) EXPECT_EQ(highscores::NewEntryColor(c.at) != steady, c.pulsing) << c.at;
+    EXPECT_EQ(highscores::NewEntryColor(0.0f), glm::vec4(1.0f)) << "it opens with a flash";
+    // Between flashes it dips back to the steady colour: a pulse, not a slow fade.
+    EXPECT_LT(glm::length(highscores::NewEntryColor(1.0f / 6.0f) - steady), 1.0e-4f);
+
+    // The screen's clock runs in real time from its opening, whatever the game clock does.
+    engine::Time::SetTimeScale(0.0f);
+    OpenScreen();
+    RunFrames(kFramesPerSecond - 1);
+    EXPECT_NEAR(Screen()->shownFor, 1.0f, 0.02f);
+    engine::Time::SetTimeScale(1.0f);
+}
+
 // ---- erasing ----
 
 TEST_F(HighScoreScreenTest, HoldingTheEraseStripFiveSecondsErasesTheCurrentModesTableOnly) {
@@ -193,6 +275,28 @@ TEST_F(HighScoreScreenTest, ATouchRightOfTheStripErasesNothing) {
     const float stripRight = highscores::EraseStripFraction * MR::W();
     HoldTouches({{stripRight + 1.0f, 360.0f}}, static_cast<int>(highscores::EraseMaxTime * kFramesPerSecond) + 10);
     EXPECT_EQ(HighScoreLocal::GetScore(0), 5000);
+}
+
+// On a desktop a held mouse button is the player's only pointer: it works the strip as a finger does.
+TEST_F(HighScoreScreenTest, AMouseHoldOnTheStripErasesAsATouchHoldDoes) {
+    const float stripRight = highscores::EraseStripFraction * MR::W();
+    const int fiveSeconds = static_cast<int>(highscores::EraseMaxTime * kFramesPerSecond);
+    struct Case { bool mouse; glm::vec2 at; int frames; bool erased; };
+    const Case cases[] = {
+        {false, kInEraseStrip, fiveSeconds - 6, false}, {true, kInEraseStrip, fiveSeconds - 6, false},
+        {false, kInEraseStrip, fiveSeconds + 1, true},  {true, kInEraseStrip, fiveSeconds + 1, true},
+        {true, {stripRight + 1.0f, 360.0f}, fiveSeconds + 10, false},
+    };
+    for (const Case& c : cases) {
+        RecordScores(ZunnViewMode::BASIC, {5000});
+        STATE::score = 5000;
+        OpenScreen();
+        if (c.mouse) HoldMouse(c.at, c.frames);
+        else HoldTouches({c.at}, c.frames);
+        EXPECT_EQ(HighScoreLocal::GetScore(0), c.erased ? 0 : 5000) << (c.mouse ? "mouse " : "touch ") << c.frames;
+        EXPECT_EQ(STATE::score, c.erased ? 0 : 5000);
+        EXPECT_FLOAT_EQ(Screen()->EraseProgress, 0.0f) << "released: the hold starts over";
+    }
 }
 
 // ---- the statistics gesture ----

@@ -76,6 +76,33 @@ TEST_F(HighScoreTvTest, ALocalBestAboveTheGlobalOneIsReportedFromTheBox) {
     EXPECT_TRUE(highscores::DidBackReport);
 }
 
+TEST_F(HighScoreTvTest, TheLastGamesEntryAmongTheFiveIsMarkedWithItsRank) {
+    for (int score : {9000, 7000, 3000}) HighScoreLocal::RecordThisScore(score);
+    HighScoreLocal::RecordThisScore(5000);
+    highscore_tv* box = highscore_tv::Create([] { return true; });
+    RunFrames(1);
+    const auto markOf = [&] {
+        std::vector<highscore_tv::Label> marked;
+        for (const highscore_tv::Label& label : box->Labels())
+            if (label.color != glm::vec4(1.0f) && label.text != highscore_tv::s_Title) marked.push_back(label);
+        return marked;
+    };
+    std::vector<highscore_tv::Label> marked = markOf();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[0].text, "NEW #3");
+    EXPECT_EQ(marked[1].text, "5000");
+    EXPECT_EQ(marked[0].rect.y, marked[1].rect.y) << "on the same line";
+    EXPECT_NE(marked[1].color, highscores::NewEntryColor(highscores::NewEntryPulseTime)) << "pulsing at first";
+    RunSeconds(highscores::NewEntryPulseTime);
+    marked = markOf();
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[1].color, highscores::NewEntryColor(highscores::NewEntryPulseTime)) << "then steady";
+
+    for (int score : {8000, 8000, 8000}) HighScoreLocal::RecordThisScore(score);
+    HighScoreLocal::RecordThisScore(100);  // sixth: below the box
+    EXPECT_TRUE(markOf().empty());
+}
+
 TEST_F(HighScoreTvTest, CreatorsMakeTheirNamedObjects) {
     highscore_tv::Create([] { return true; });
     HighScoreLandscape::Create();

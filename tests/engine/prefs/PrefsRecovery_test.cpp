@@ -33,37 +33,54 @@ std::string Garbage(size_t size) {
     return bytes;
 }
 
+int RowsOnDisk(const std::string& path, const std::string& key) {
+    sqlite3*      db   = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int           rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        rows = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+constexpr long pageBytes = 4096;
+
+// Pages [first, end) of the seed store, counted from 0, filled with a pattern.
+void OverwritePages(const std::string& dir, const std::string& store, long first, long end) {
+    WriteSeedStore(dir);
+    std::string bytes = ReadFile(store);
+    std::fill(bytes.begin() + first * pageBytes, bytes.begin() + end * pageBytes, '\xA5');
+    WriteFile(store, bytes);
+}
+
 struct DamageCase {
     const char* name;
     void (*damage)(const std::string& dir, const std::string& store);
     bool withCompanions;  // also leaves a -wal and -shm next to the store
+    bool recoversSome;    // some of the seed store's values can still be read
 };
 
 const DamageCase damageCases[] = {
     {"NotADatabase", [](const std::string&, const std::string& store) { WriteFile(store, Garbage(8192)); },
-     true},
+     true, false},
     {"Truncated",
      [](const std::string& dir, const std::string& store) {
          WriteSeedStore(dir);
-         std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2);
+         // Whole pages go, as a file system drops whole blocks.
+         std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2 / pageBytes * pageBytes);
      },
-     false},
-    {"CorruptedPage",
-     [](const std::string& dir, const std::string& store) {
-         WriteSeedStore(dir);
-         std::string bytes = ReadFile(store);
-         std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xA5');
-         WriteFile(store, bytes);
-     },
-     false},
+     false, true},
+    {"RootPageOverwritten",
+     [](const std::string& dir, const std::string& store) { OverwritePages(dir, store, 1, 3); }, false, false},
+    {"LeafPagesOverwritten",
+     [](const std::string& dir, const std::string& store) { OverwritePages(dir, store, 6, 8); }, false, true},
     {"ForeignSchema",
-     [](const std::string&, const std::string& store) { RunSql(store, "CREATE TABLE scores(name, points)"); }, false},
-    {"UnexpectedValue",
-     [](const std::string& dir, const std::string& store) {
-         WriteSeedStore(dir);
-         RunSql(store, "UPDATE prefs SET value = x'00ff' WHERE key = 'key7'");
-     },
+     [](const std::string&, const std::string& store) { RunSql(store, "CREATE TABLE scores(name, points)"); }, false,
      false},
+    {"EmptyFile", [](const std::string&, const std::string& store) { WriteFile(store, ""); }, false, false},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {
@@ -72,7 +89,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 
 class PrefsDamageTest : public PrefsFixture, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(PrefsDamageTest, IsReportedOnceMovedAsideAndReplacedByAWorkingStore) {
+TEST_P(PrefsDamageTest, IsReportedOnceKeptBesideSalvagedIntoAWorkingStoreAndNoticed) {
     const std::string walBytes = Garbage(100);
     GetParam().damage(dir, StorePath());
     if (GetParam().withCompanions) {
@@ -88,7 +105,18 @@ TEST_P(PrefsDamageTest, IsReportedOnceMovedAsideAndReplacedByAWorkingStore) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find(StorePath()), std::string::npos) << errors;
     EXPECT_NE(errors.find("damaged"), std::string::npos) << errors;
-    EXPECT_FALSE(Prefs::HasKey(seedKey));
+    EXPECT_EQ(Prefs::Notice(), engine::PrefsNotice::Salvaged);
+
+    // What was read is each seed value exactly, and what was read is in the fresh file.
+    int recovered = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (!Prefs::HasKey(key)) continue;
+        ++recovered;
+        EXPECT_EQ(Prefs::GetString(key), std::string(200, static_cast<char>('a' + i % 26))) << key;
+        EXPECT_EQ(RowsOnDisk(StorePath(), key), 1) << key;
+    }
+    EXPECT_EQ(recovered > 0, GetParam().recoversSome) << recovered;
 
     // The moved database sorts first; anything else moved is one of its companions.
     const std::string        asidePrefix = "prefs.sqlite3.damaged-";
@@ -115,6 +143,7 @@ TEST_P(PrefsDamageTest, IsReportedOnceMovedAsideAndReplacedByAWorkingStore) {
     ASSERT_TRUE(Prefs::Open(dir));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Prefs::GetInt("after"), 1);
+    EXPECT_EQ(Prefs::Notice(), engine::PrefsNotice::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest, ::testing::ValuesIn(damageCases),
@@ -141,19 +170,6 @@ private:
     rlimit previous{};
     void (*previousHandler)(int) = SIG_DFL;
 };
-
-int RowsOnDisk(const std::string& path, const std::string& key) {
-    sqlite3*      db   = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    int           rows = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        rows = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
 
 using PrefsSaveFailureTest = PrefsFixture;
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "server/ScoreStore.h"
+
+#include <memory>
+#include <string>
+
+// The scale-out store: PostgreSQL, shared by any number of server instances. Connections are pooled
+// (one per request in flight, made on demand, dropped when broken so a restarted database is found
+// again); credentials come from the URL or libpq's environment (PGPASSWORD, PGPASSFILE, PGHOST...).
+// Migrations run under an advisory lock, so instances starting together apply each step once.
+class PostgresScoreStore : public ScoreStore {
+public:
+    explicit PostgresScoreStore(const std::string& url);  // throws when the database cannot be reached
+    ~PostgresScoreStore() override;
+
+    int64_t AddScore(const StoredScore& score) override;
+    int64_t AddEvent(const StoredEvent& event) override;
+    std::optional<StoredScore> Best(const std::string& gameid) override;
+    std::vector<StoredScore>   Top(const std::string& gameid, int limit) override;
+    std::vector<GameSummary>   Games(int limit) override;
+    std::vector<StoredEvent>   Events(const std::string& gameid, int limit) override;
+    int64_t CountScores(const std::string& gameid) override;
+    int     SchemaVersion() override;
+    bool    Healthy() override;
+
+private:
+    struct Pool;
+    std::unique_ptr<Pool> pool_;
+};

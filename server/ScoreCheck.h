@@ -1,0 +1,26 @@
+#pragma once
+
+#include "highscores/GlobalHighScoreEntry.h"
+
+#include <string>
+
+// What the server makes of a well-formed score record. A record no game could send (a score of 0 or
+// less, a negative wave or time) is refused; one no game of its length could reach is stored but
+// not ranked. The bounds are far above the fastest play: at the top multiplier a wave of large
+// rocks and a small saucer give some 20,000 points in their first seconds and well under 2,000 a
+// second after that; a wave takes seconds to clear.
+class ScoreCheck {
+public:
+    static constexpr int   kPointsPerSecond = 2000;
+    static constexpr int   kOpeningPoints   = 25000;    // reachable in a game's first seconds
+    static constexpr int   kWavesPerSecond  = 2;
+    static constexpr int   kOpeningWaves    = 2;
+    // A record without a time (the high-score screen's report of an older local best) cannot be
+    // held to its length: it ranks up to this score only.
+    static constexpr int   kUntimedLimit    = 1000000;
+
+    // "" when the record is acceptable, else why it is refused (the answer's text).
+    static std::string Refusal(const GlobalHighScoreEntry& entry);
+    // "" when it ranks, else why not (kept with the stored score).
+    static std::string Verdict(const GlobalHighScoreEntry& entry);
+};

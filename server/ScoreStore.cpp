@@ -1,0 +1,34 @@
+#include "server/ScoreStore.h"
+
+#include "server/PostgresScoreStore.h"
+#include "server/SqliteScoreStore.h"
+
+#include <stdexcept>
+
+const std::vector<ScoreStore::Migration>& ScoreStore::Migrations() {
+    static const std::vector<Migration> steps = {
+        {1, "CREATE TABLE scores ("
+            " id {ID}, gameid TEXT NOT NULL, platform TEXT NOT NULL, builddate TEXT NOT NULL,"
+            " userid TEXT NOT NULL, score INTEGER NOT NULL, wave INTEGER NOT NULL, time_s REAL NOT NULL,"
+            " extra TEXT NOT NULL, comment TEXT NOT NULL, ranked INTEGER NOT NULL, verdict TEXT NOT NULL,"
+            " address TEXT NOT NULL, received_at BIGINT NOT NULL);"
+            "CREATE INDEX scores_rank ON scores (gameid, ranked, score DESC, id);"
+            "CREATE TABLE events ("
+            " id {ID}, gameid TEXT NOT NULL, platform TEXT NOT NULL, builddate TEXT NOT NULL,"
+            " userid TEXT NOT NULL, event TEXT NOT NULL, address TEXT NOT NULL, received_at BIGINT NOT NULL);"
+            "CREATE INDEX events_game ON events (gameid, id);"},
+    };
+    return steps;
+}
+
+std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& url, std::string& error) {
+    try {
+        if (url.rfind("sqlite:", 0) == 0) return std::make_unique<SqliteScoreStore>(url.substr(7));
+        if (url.rfind("postgresql:", 0) == 0 || url.rfind("postgres:", 0) == 0)
+            return std::make_unique<PostgresScoreStore>(url);
+        error = "the database URL must start with sqlite: or postgresql://";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "highscores/GlobalHighScoreEntry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the score server keeps what it accepts: scores (ranked or rejected, with the poster's fields)
+// and telemetry events. Two stores share one schema and one set of migrations, applied at open:
+//   sqlite:PATH                  one file in WAL mode, no set-up; several processes may share it
+//   postgresql://USER@HOST/DB    (or postgres://, or any libpq URL) for several server instances
+// Every call is safe from any thread. Statements are prepared with parameters, never pasted text.
+// A failing database throws std::runtime_error; the caller answers 503.
+struct StoredScore {
+    int64_t              id = 0;
+    std::string          gameid, platform, builddate, userid, address;
+    GlobalHighScoreEntry entry;
+    bool                 ranked = true;
+    std::string          verdict;         // why it is not ranked; "" when ranked
+    int64_t              receivedAt = 0;  // seconds since 1970, UTC
+};
+
+struct StoredEvent {
+    int64_t     id = 0;
+    std::string gameid, platform, builddate, userid, event, address;
+    int64_t     receivedAt = 0;
+};
+
+struct GameSummary {
+    std::string gameid;
+    int64_t     ranked = 0;  // ranked scores
+    int         best = 0;
+};
+
+class ScoreStore {
+public:
+    // The schema, one step per version, in the dialect-neutral text both stores run ({ID} is the
+    // store's auto-numbered key column).
+    struct Migration {
+        int         version;
+        const char* sql;
+    };
+    static const std::vector<Migration>& Migrations();
+    static constexpr int kMaxListed = 1000;  // the most rows Top, Games and Events answer
+
+    // Opens the store the URL names and brings its schema up to date; null with a reason on failure.
+    static std::unique_ptr<ScoreStore> Open(const std::string& url, std::string& error);
+
+    virtual ~ScoreStore() = default;
+
+    virtual int64_t AddScore(const StoredScore& score) = 0;  // the new row's id
+    virtual int64_t AddEvent(const StoredEvent& event) = 0;
+    // The best ranked score of the game: highest first, the earlier of equal scores.
+    virtual std::optional<StoredScore> Best(const std::string& gameid) = 0;
+    virtual std::vector<StoredScore>   Top(const std::string& gameid, int limit) = 0;  // in rank order
+    virtual std::vector<GameSummary>   Games(int limit) = 0;  // games with a ranked score, by name
+    virtual std::vector<StoredEvent>   Events(const std::string& gameid, int limit) = 0;  // newest first
+    virtual int64_t CountScores(const std::string& gameid) = 0;  // ranked and rejected
+    virtual int     SchemaVersion() = 0;
+    virtual bool    Healthy() = 0;  // the database answers
+};

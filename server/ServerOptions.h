@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command line of skarvers-server. The database URL may also come from SKARVERS_SERVER_DB, so a
+// password need not show in the process list; PostgreSQL's own variables (PGPASSWORD, PGPASSFILE...)
+// work too. There are no built-in credentials.
+struct ServerOptions {
+    std::string db;                        // sqlite:PATH or postgresql://...
+    std::string host = "127.0.0.1";
+    int         port = 8080;               // 0: any free port (tests)
+    std::string motdDir;                   // "" = no message files served
+    std::string tlsCert, tlsKey;           // both or neither
+    int         threads = 32;
+    double      ratePerAddress = 600;      // requests a minute per address; 0 = no limit
+    double      ratePerClient = 60;        // posts a minute per client id; 0 = no limit
+    std::string accessLog = "-";           // "-" = standard output
+    int         accessLogMaxMb = 64;
+    bool        behindProxy = false;       // take the address from the proxy's X-Forwarded-For
+    bool        help = false, version = false;
+
+    static constexpr const char* s_DbVariable = "SKARVERS_SERVER_DB";
+
+    // Reads argv[1..]; false with a one-line reason. `environmentDb` is the variable's value, if set.
+    bool Parse(const std::vector<std::string>& args, const char* environmentDb, std::string& error);
+    static std::string Usage();
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "server/ScoreStore.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The embedded store: one SQLite file in WAL mode, fully synchronous (an answered post survives a
+// power loss). One connection behind a lock: SQLite writes one transaction at a time anyway, and
+// readers of other processes still see a consistent file. Writes commit in groups: whoever finds no
+// commit under way runs every insert waiting by then in one transaction, so one disk flush serves
+// them all, and each caller returns once its own row is on disk.
+class SqliteScoreStore : public ScoreStore {
+public:
+    explicit SqliteScoreStore(const std::string& path);  // throws when the file cannot be opened
+    ~SqliteScoreStore() override;
+    SqliteScoreStore(const SqliteScoreStore&) = delete;
+    SqliteScoreStore& operator=(const SqliteScoreStore&) = delete;
+
+    int64_t AddScore(const StoredScore& score) override;
+    int64_t AddEvent(const StoredEvent& event) override;
+    std::optional<StoredScore> Best(const std::string& gameid) override;
+    std::vector<StoredScore>   Top(const std::string& gameid, int limit) override;
+    std::vector<GameSummary>   Games(int limit) override;
+    std::vector<StoredEvent>   Events(const std::string& gameid, int limit) override;
+    int64_t CountScores(const std::string& gameid) override;
+    int     SchemaVersion() override;
+    bool    Healthy() override;
+
+private:
+    class Statement;
+    struct Write;
+    int64_t Commit(std::function<int64_t()> insert);
+    int64_t InsertScore(const StoredScore& score);  // inside Commit's transaction
+    int64_t InsertEvent(const StoredEvent& event);
+    void Execute(const std::string& sql);
+    void Migrate();
+    [[noreturn]] void Fail(const char* what) const;
+
+    std::mutex          mutex_;  // the connection
+    sqlite3*            db_ = nullptr;
+    std::mutex          queueMutex_;
+    std::vector<Write*> queue_;
+    bool                committing_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// The play world of the rule tests in the campaign mode, with the campaign's templates and a bare
+// stand-in for any scene the campaign opens that a test has not built.
+
+#include "game/WorldFixture.h"
+
+#include "campaign/SectorController.h"
+#include "campaign/SkarversGameController.h"
+#include "campaign/Warpgate.h"
+
+#include "engine/scene/SceneManager.h"
+
+class CampaignTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SkarversGameController::ResetForTests();
+        UseCampaign();
+        StandIn(SkarversGameController::s_GalaxyOverlayScene);
+    }
+    void TearDown() override {
+        SkarversGameController::ResetForTests();
+        WorldTest::TearDown();
+    }
+
+    static void StandIn(const std::string& scene) {
+        if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [] {});
+    }
+    static std::string ActiveScene() { return engine::SceneManager::ActiveScene().name; }
+    static SkarversGameController* RGC() { return STATE::RGC.Get(); }
+    static SectorController* SC() { return RGC() ? RGC()->SC.Get() : nullptr; }
+    static int LiveSectorControllers() {
+        int n = 0;
+        for (SectorController* sc : engine::FindComponents<SectorController>())
+            if (!sc->GetObject()->IsDestroyed()) ++n;
+        return n;
+    }
+    static Warpgate* Gate() { return engine::FindComponent<Warpgate>(); }
+};
