@@ -4,6 +4,8 @@
 # (SKARVERS_SQLITE_DIR) onto a folder that IndexedDB keeps between visits.
 set(SKARVERS_TESTS OFF CACHE BOOL "" FORCE)
 set(SKARVERS_BENCH OFF CACHE BOOL "" FORCE)
+set(SKARVERS_SERVER OFF CACHE BOOL "" FORCE)
+set(SKARVERS_FUZZ OFF CACHE BOOL "" FORCE)
 set(SKARVERS_SQLITE_DIR "" CACHE PATH "Folder with sqlite3.c and sqlite3.h")
 if(NOT EXISTS "${SKARVERS_SQLITE_DIR}/sqlite3.c")
   message(FATAL_ERROR "SKARVERS_SQLITE_DIR must hold sqlite3.c (tools/web/build.sh fetches it)")
@@ -50,6 +52,8 @@ target_compile_definitions(sqlite3_web PRIVATE SQLITE_THREADSAFE=0 SQLITE_DEFAUL
 target_compile_options(sqlite3_web PRIVATE -w -O2)
 add_library(SQLite::SQLite3 ALIAS sqlite3_web)
 
+# No threads in the browser build: its backends need none (the desktop's network thread is curl's).
+add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(web_fetch INTERFACE)
 target_link_options(web_fetch INTERFACE -sFETCH=1)
 add_library(CURL::libcurl ALIAS web_fetch)

@@ -192,6 +192,8 @@ void Net::SetMaxResponseBytes(size_t n) { GetState().maxBytes = n; }
 
 void Net::SetUserAgent(const std::string& /*userAgent*/) {}  // the browser's own is sent
 
+void Net::SetCaFile(const std::string& /*path*/) {}  // the browser trusts its own certificates
+
 void Net::Cancel(WebRequest& request) {
     std::shared_ptr<WebRequest> keep;  // Net may hold the last reference
     if (auto t = Take(GetState(), request)) {
