@@ -24,6 +24,9 @@ struct Game {
 // Runs the game as the options say; returns the process exit code.
 int Run(const Options& options, const Game& game);
 
+// The asset folders and the resource loaders every run starts with.
+void AddAssetRoots();
+
 // Presses a key in the next frame through the run's scripted input (the autopilot's hands).
 void PressKeyNextFrame(int keyCode);
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MasterLimiter.h"
 #include "engine/audio/WavFile.h"
@@ -15,14 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include <SDL2/SDL.h>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#define SKARVERS_POSIX_STDERR 1
-#endif
-
 namespace engine {
 
 namespace {
@@ -31,7 +24,7 @@ using Voice = AudioMixer::Voice;
 
 constexpr int    requestedRate  = 48000;
 constexpr int    outChannels    = 2;
-constexpr Uint16 deviceFrames   = 1024;  // about 21 ms at 48 kHz: short enough for shots, long enough for slow machines
+constexpr int    deviceFrames   = 1024;  // about 21 ms at 48 kHz: short enough for shots, long enough for slow machines
 constexpr float  int16Scale     = 1.0f / 32768.0f;
 
 // One playing source as the main thread sees it.
@@ -46,8 +39,8 @@ struct Mixer {
     std::vector<Entry> entries;
     size_t synced = 0;  // entries [0, synced) match deviceVoices one to one
     float  master = 1.0f;
-    SDL_AudioDeviceID device = 0;
-    // Read by the device's callback: written only under SDL_LockAudioDevice.
+    bool   device = false;  // open
+    // Read by the device's fill function: written only under the device lock.
     int                rate = 0;
     std::vector<Voice> deviceVoices;
     float              deviceMaster = 1.0f;
@@ -63,42 +56,13 @@ Mixer& M() {
 
 class DeviceLock {
 public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { if (device_) SDL_LockAudioDevice(device_); }
-    ~DeviceLock() { if (device_) SDL_UnlockAudioDevice(device_); }
+    explicit DeviceLock(bool device) : device_(device) { if (device_) AudioDevice::Lock(); }
+    ~DeviceLock() { if (device_) AudioDevice::Unlock(); }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
 private:
-    SDL_AudioDeviceID device_;
-};
-
-// Without a sound card ALSA reports the failure on stderr in a dozen lines while SDL tries it;
-// the one line of ReportNoDevice says the same, so the attempt runs with stderr pointed at /dev/null.
-class QuietStderr {
-public:
-    QuietStderr() {
-#ifdef SKARVERS_POSIX_STDERR
-        std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null < 0) return;
-        saved_ = dup(STDERR_FILENO);
-        if (saved_ >= 0) dup2(null, STDERR_FILENO);
-        close(null);
-#endif
-    }
-    ~QuietStderr() {
-#ifdef SKARVERS_POSIX_STDERR
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-#endif
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
+    bool device_;
 };
 
 // NaN-safe clamps: a NaN setting must not reach the sample index arithmetic.
@@ -215,39 +179,10 @@ Entry* EntryOf(Mixer& m, const AudioSource* source) {
     return nullptr;
 }
 
-void Callback(void* userdata, Uint8* stream, int bytes) {
-    Mixer&    m      = *static_cast<Mixer*>(userdata);
-    const int frames = bytes / static_cast<int>(sizeof(float) * outChannels);
-    AudioMixer::Mix(m.deviceVoices.data(), static_cast<int>(m.deviceVoices.size()), reinterpret_cast<float*>(stream),
-                    frames, m.rate, m.deviceMaster, &m.limiter);
-}
-
-void ReportNoDevice(const char* what) { Log::Warning("audio", std::string(what) + " (" + SDL_GetError() + "); sound is off"); }
-
-// Starts SDL's audio for the mixer; 0 when no driver or device opens (one line on stderr then).
-SDL_AudioDeviceID OpenSdlDevice(Mixer& m) {
-    SDL_AudioSpec want{};
-    want.freq     = requestedRate;
-    want.format   = AUDIO_F32SYS;
-    want.channels = outChannels;
-    want.samples  = deviceFrames;
-    want.callback = Callback;
-    want.userdata = &m;
-    SDL_AudioSpec     have{};
-    SDL_AudioDeviceID device = 0;
-    bool              driver = false;
-    {
-        const QuietStderr quiet;
-        driver = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (driver) device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    }
-    if (device != 0) {
-        m.rate = have.freq;
-        return device;
-    }
-    ReportNoDevice(driver ? "no audio device" : "no audio driver");
-    if (driver) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return 0;
+void Fill(void* user, float* out, int frames) {
+    Mixer& m = *static_cast<Mixer*>(user);
+    AudioMixer::Mix(m.deviceVoices.data(), static_cast<int>(m.deviceVoices.size()), out, frames, m.rate, m.deviceMaster,
+                    &m.limiter);
 }
 
 }  // namespace
@@ -269,13 +204,14 @@ void AudioMixer::Mix(Voice* voices, int voiceCount, float* out, int frames, int 
 bool AudioMixer::OpenDevice() {
     Mixer& m = M();
     if (m.device) return true;
-    const SDL_AudioDeviceID device = OpenSdlDevice(m);
-    if (device == 0) return false;
-    // The device opens paused, so the callback cannot see these yet.
+    // The device starts filling at once, so what it reads is made ready first.
     m.deviceVoices.clear();
     m.synced = 0;
-    m.device = device;
-    SDL_PauseAudioDevice(device, 0);
+    if (!AudioDevice::Open(requestedRate, deviceFrames, Fill, &m, m.rate)) {
+        m.rate = 0;
+        return false;
+    }
+    m.device = true;
     return true;
 }
 
@@ -286,19 +222,19 @@ void AudioMixer::CloseDevice() {
         const DeviceLock lock(m.device);
         ReadBack(m);  // the null mixer carries on from where the device was
     }
-    SDL_CloseAudioDevice(m.device);
-    m.device = 0;
+    AudioDevice::Close();
+    m.device = false;
     m.rate   = 0;
     m.synced = 0;
     m.deviceVoices.clear();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioMixer::HasDevice() { return M().device != 0; }
+bool AudioMixer::HasDevice() { return M().device; }
 int  AudioMixer::DeviceRate() { return M().rate; }
 
 void AudioMixer::Update(float realDeltaSeconds) {
-    Mixer&           m = M();
+    Mixer& m = M();
+    if (m.device) AudioDevice::Pump();  // mixes last frame's voices where the device has no thread
     const DeviceLock lock(m.device);
     if (m.device) ReadBack(m);
     const double seconds = m.device ? 0.0 : realDeltaSeconds;

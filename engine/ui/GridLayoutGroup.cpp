@@ -17,7 +17,7 @@ size_t Mix(size_t hash, const void* bytes, size_t size) {
 }  // namespace
 
 size_t GridLayoutGroup::FieldsHash() const {
-    size_t hash = 14695981039346656037ull;
+    size_t hash = static_cast<size_t>(14695981039346656037ull);  // the FNV basis, cut to 32 bits in wasm32
     hash = Mix(hash, &padding, sizeof padding);
     hash = Mix(hash, &childAlignment, sizeof childAlignment);
     hash = Mix(hash, &cellSize, sizeof cellSize);

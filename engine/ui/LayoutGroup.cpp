@@ -57,7 +57,7 @@ glm::vec2 LayoutGroup::AlignedStart(glm::vec2 size, glm::vec2 content) const {
 }
 
 size_t HorizontalOrVerticalLayoutGroup::FieldsHash() const {
-    size_t hash = 14695981039346656037ull;
+    size_t hash = static_cast<size_t>(14695981039346656037ull);  // the FNV basis, cut to 32 bits in wasm32
     hash = Mix(hash, padding);
     hash = Mix(hash, childAlignment);
     hash = Mix(hash, spacing);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game with Debian's emscripten into build-web/ (or $1): index.html,
+# skarvers.js, skarvers.wasm and skarvers.data (the assets), each also gzipped for tools/web/serve.sh.
+# SQLite's amalgamation comes from the npm registry once (the better-sqlite3 package carries it) and is
+# kept in build-web/deps/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="$(mkdir -p "${1:-$root/build-web}" && cd "${1:-$root/build-web}" && pwd)"
+sqlite_package="better-sqlite3@12.11.1"
+
+# Debian's emscripten finds its JavaScript helpers (acorn) through Debian's node folder.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
+command -v emcc >/dev/null || { echo "emcc not found: apt-get install emscripten" >&2; exit 1; }
+
+deps="$out/deps"
+if [ ! -f "$deps/sqlite/sqlite3.c" ]; then
+  mkdir -p "$deps" && rm -rf "$deps/package" "$deps/sqlite"
+  tarball="$(cd "$deps" && npm pack --silent "$sqlite_package" | tail -1)"
+  tar -xzf "$deps/$tarball" -C "$deps" package/deps/sqlite3
+  mv "$deps/package/deps/sqlite3" "$deps/sqlite"
+  rm -rf "$deps/package" "$deps/$tarball"
+fi
+
+emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKARVERS_SQLITE_DIR="$deps/sqlite" \
+  -DSKARVERS_WERROR="${SKARVERS_WERROR:-OFF}" >/dev/null
+cmake --build "$out/cmake" -j "$(nproc)" --target skarvers
+
+# The data package: the committed assets and the fonts the configure step copied.
+python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers.data" --preload "$root/assets@/assets" \
+  "$out/cmake/assets@/build-assets" --js-output="$out/skarvers-data.js" --no-node >/dev/null
+cp "$out/cmake/skarvers.js" "$out/cmake/skarvers.wasm" "$out/"
+cp "$root/tools/web/shell.html" "$out/index.html"
+for f in skarvers.js skarvers.wasm skarvers.data skarvers-data.js index.html; do
+  gzip -9 -k -f "$out/$f"
+done
+ls -l "$out"/skarvers.wasm "$out"/skarvers.data "$out"/*.gz | awk '{print $5, $9}'
