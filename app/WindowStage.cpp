@@ -32,6 +32,7 @@ std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::stri
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.softwareThreads = kSoftwareGlThreads;
+    windowOptions.reportFocus = options.screenshot.empty();  // a capture must not pause when another window takes focus
     auto window = engine::SdlWindow::Create(windowOptions, error);
     if (!window) return nullptr;
     auto renderer = engine::GlRenderer::Create(&engine::SdlWindow::GetProcAddress, window->IsGles(), error);

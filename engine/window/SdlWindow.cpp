@@ -198,6 +198,7 @@ bool SdlWindow::Open(const WindowOptions& options, const ContextRequest& request
         return false;
     }
     graphics_ = ReadGraphics();
+    reportFocus_ = options.reportFocus;
     const bool wantGles = request.profile == SDL_GL_CONTEXT_PROFILE_ES;
     if (graphics_.gles != wantGles || VersionNumber(graphics_) < request.major * 10 + request.minor) {
         error = "the context is " + graphics_.version;
@@ -225,8 +226,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSize(); break;  // a display of another density
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPlatformFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPlatformFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: if (reportFocus_) SetPlatformFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: if (reportFocus_) SetPlatformFocus(false); break;
         default: break;
         }
         break;

@@ -23,6 +23,9 @@ struct WindowOptions {
     // Rasteriser threads for a software GL driver (llvmpipe) when the user has not set LP_NUM_THREADS;
     // 0 leaves the driver's default (one per core). Unused on a hardware GPU.
     int         softwareThreads = 0;
+    // False for a capture run: focus changes are not passed on, so its picture does not depend on what
+    // other windows on the display do (a lost focus pauses a game).
+    bool        reportFocus = true;
 };
 
 // What the GL context says about itself (glGetString).
@@ -89,6 +92,7 @@ private:
     SDL_Window*         window_  = nullptr;
     void*               context_ = nullptr;
     GraphicsDescription graphics_;
+    bool                reportFocus_ = true;
 };
 
 }  // namespace engine

@@ -169,6 +169,27 @@ TEST_F(SdlWindowTest, QuitAndFocusReachThePlatform) {
     EXPECT_TRUE(Platform::Get().QuitRequested());
 }
 
+// A capture window keeps its focus to itself: another window taking the display's focus must not
+// pause the game it is taking a picture of.
+TEST_F(SdlWindowTest, ACaptureWindowPassesNoFocusChangesOn) {
+    WindowOptions options;
+    options.width       = testWidth;
+    options.height      = testHeight;
+    options.vsync       = false;
+    options.reportFocus = false;
+    window.reset();
+    Platform::Reset();
+    std::string error;
+    window = SdlWindow::Create(options, error);
+    ASSERT_TRUE(window) << error;
+    window->PumpEvents();
+    std::vector<bool> focus;
+    Platform::AddFocusListener([&focus](bool focused) { focus.push_back(focused); });
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(WindowEvent(window->windowId(), SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(focus.empty());
+}
+
 TEST_F(SdlWindowTest, F11AndAltEnterToggleFullscreenAndAreNotGameInput) {
     ASSERT_FALSE(window->fullscreen());
     Push(KeyDown(SDL_SCANCODE_F11));
