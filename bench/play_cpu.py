@@ -65,7 +65,7 @@ def run(binary, size, view, seconds, warmup, extra):
         "threads": threads,
         "frame_ms": summary.get("frame_ms", {}),
         "present_ms": summary.get("present_ms", {}),
-        "presents_within_1ms_pct": summary.get("present_ms", {}).get("within_1ms_pct"),
+        "presents_within_1ms_pct": 100.0 * summary.get("present_ms", {}).get("within_1ms", 0.0),
         "peak_rss_mb": summary.get("peak_rss_mb"),
     }
 
