@@ -1,16 +1,13 @@
 #include "engine/net/Net.h"
 
+#include "engine/net/UrlRules.h"
 #include "engine/net/WebRequest.h"
 
 #include <curl/curl.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -22,9 +19,6 @@ namespace engine {
 
 namespace {
 
-const char* const kInsecureHttp = "insecure http refused: only https is allowed for remote hosts";
-const char* const kBadScheme = "unsupported scheme: only http and https are allowed";
-const char* const kBadUrl = "malformed url";
 const char* const kNoCurl = "web requests unavailable";
 const char* const kTooLarge = "response too large";
 const char* const kAborted = "aborted";
@@ -135,11 +129,6 @@ bool EnsureCurl(State& s) {
     return true;
 }
 
-std::string Lowercase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* text = nullptr;
     if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return "";
@@ -148,29 +137,14 @@ std::string UrlPart(CURLU* url, CURLUPart part) {
     return result;
 }
 
-// curl hands IPv6 hosts back in brackets and resolves "localhost" itself, never through DNS.
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost") return true;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        in6_addr address{};
-        const std::string inner = host.substr(1, host.size() - 2);
-        return inet_pton(AF_INET6, inner.c_str(), &address) == 1 &&
-               std::memcmp(&address, &in6addr_loopback, sizeof address) == 0;
-    }
-    in_addr address{};
-    return inet_pton(AF_INET, host.c_str(), &address) == 1 &&
-           (ntohl(address.s_addr) >> 24) == 127;
-}
-
 // Returns nullptr when the request may go out; sets loopback for the proxy choice.
 const char* CheckUrl(CURLU* url, const std::string& text, bool& loopback) {
+    // curl hands IPv6 hosts back in brackets and resolves "localhost" itself, never through DNS.
     if (curl_url_set(url, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-        return kBadUrl;
-    const std::string scheme = Lowercase(UrlPart(url, CURLUPART_SCHEME));
-    if (scheme != "http" && scheme != "https") return kBadScheme;
-    loopback = IsLoopbackHost(Lowercase(UrlPart(url, CURLUPART_HOST)));
-    if (scheme == "http" && !loopback) return kInsecureHttp;
-    return nullptr;
+        return UrlRules::kBadUrl;
+    const std::string host = UrlPart(url, CURLUPART_HOST);
+    loopback = UrlRules::IsLoopbackHost(UrlRules::Lowercase(host));
+    return UrlRules::Refusal(UrlPart(url, CURLUPART_SCHEME), host);
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {

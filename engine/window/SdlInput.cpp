@@ -165,8 +165,6 @@ float NormalizedAxis(AxisRange range, int value) {
     return std::clamp(scaled, 0.0f, 1.0f);
 }
 
-bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
-
 }  // namespace
 
 struct SdlInput::Pad {
@@ -195,7 +193,7 @@ void SdlInput::SetViewport(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
 
 void SdlInput::SetMouseAsTouch(bool on) {
     if (on == mouseAsTouch_) return;
-    CancelFingers(true);
+    touches_.Cancel(mouseTouchFingerId);
     SetHeld(KeyCode::Mouse0, false);
     mouseAsTouch_ = on;
 }
@@ -221,9 +219,9 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         if (mouseAsTouch_ && event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         const int       id       = static_cast<int>(event.tfinger.fingerId);
         const glm::vec2 position = NormalizedToPixels(event.tfinger.x, event.tfinger.y);
-        if (event.type == SDL_FINGERDOWN) FingerDown(id, position);
-        else if (event.type == SDL_FINGERMOTION) FingerMove(id, position);
-        else FingerUp(id, position);
+        if (event.type == SDL_FINGERDOWN) touches_.Down(id, position);
+        else if (event.type == SDL_FINGERMOTION) touches_.Move(id, position);
+        else touches_.Up(id, position);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); break;
@@ -243,15 +241,14 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 void SdlInput::Poll(long /*frame*/, InputState& out) {
     out.keys          = held_ | wentDown_;
     out.mousePosition = mouse_;
-    out.touches.clear();
-    for (const Finger& finger : fingers_) out.touches.push_back(finger.touch);
+    touches_.Report(out.touches);
     ReportPads(out);
     out.text.swap(typed_);
     typed_.clear();
 
     wentDown_.reset();
     for (Pad& pad : pads_) pad.wentDown.reset();
-    AgeFingers();
+    touches_.Age();
 }
 
 void SdlInput::SetTextInput(bool on) {
@@ -265,8 +262,8 @@ void SdlInput::HandleKey(int scancode, bool down) { SetHeld(KeyFromScancode(scan
 void SdlInput::HandleMouseButton(int sdlButton, glm::vec2 position, bool down) {
     mouse_ = position;
     if (mouseAsTouch_ && sdlButton == SDL_BUTTON_LEFT) {
-        if (down) FingerDown(mouseTouchFingerId, position);
-        else FingerUp(mouseTouchFingerId, position);
+        if (down) touches_.Down(mouseTouchFingerId, position);
+        else touches_.Up(mouseTouchFingerId, position);
         return;
     }
     SetHeld(MouseKey(sdlButton), down);
@@ -274,14 +271,14 @@ void SdlInput::HandleMouseButton(int sdlButton, glm::vec2 position, bool down) {
 
 void SdlInput::HandleMouseMotion(glm::vec2 position) {
     mouse_ = position;
-    if (mouseAsTouch_) FingerMove(mouseTouchFingerId, position);
+    if (mouseAsTouch_) touches_.Move(mouseTouchFingerId, position);
 }
 
 // The window will not hear about releases while another one has the focus.
 void SdlInput::HandleFocusLost() {
     held_.reset();
     for (Pad& pad : pads_) pad.held.reset();
-    CancelFingers(false);
+    touches_.CancelAll();
 }
 
 void SdlInput::SetHeld(KeyCode key, bool down) {
@@ -297,55 +294,6 @@ glm::vec2 SdlInput::WindowToPixels(float x, float y) const {
 
 glm::vec2 SdlInput::NormalizedToPixels(float x, float y) const {
     return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y};
-}
-
-void SdlInput::FingerDown(int id, glm::vec2 position) {
-    if (FindLiveFinger(id) != nullptr) {
-        FingerMove(id, position);  // a down we already know of: it missed its up
-        return;
-    }
-    fingers_.push_back({Touch{id, TouchPhase::Began, position}});
-}
-
-void SdlInput::FingerMove(int id, glm::vec2 position) {
-    Finger* finger = FindLiveFinger(id);
-    if (finger == nullptr) return;
-    finger->touch.position = position;
-    if (finger->touch.phase != TouchPhase::Began) finger->touch.phase = TouchPhase::Moved;
-}
-
-void SdlInput::FingerUp(int id, glm::vec2 position) {
-    Finger* finger = FindLiveFinger(id);
-    if (finger == nullptr) return;
-    finger->touch.position = position;
-    if (finger->touch.phase == TouchPhase::Began) finger->endsNextFrame = true;
-    else finger->touch.phase = TouchPhase::Ended;
-}
-
-SdlInput::Finger* SdlInput::FindLiveFinger(int id) {
-    for (Finger& finger : fingers_) {
-        if (finger.touch.fingerId == id && !finger.endsNextFrame && !IsOver(finger.touch.phase)) return &finger;
-    }
-    return nullptr;
-}
-
-void SdlInput::CancelFingers(bool mouseTouchOnly) {
-    for (Finger& finger : fingers_) {
-        if (mouseTouchOnly && finger.touch.fingerId != mouseTouchFingerId) continue;
-        if (IsOver(finger.touch.phase)) continue;
-        finger.touch.phase   = TouchPhase::Canceled;
-        finger.endsNextFrame = false;
-    }
-}
-
-void SdlInput::AgeFingers() {
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [](const Finger& finger) { return IsOver(finger.touch.phase); }),
-                   fingers_.end());
-    for (Finger& finger : fingers_) {
-        finger.touch.phase   = finger.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
-        finger.endsNextFrame = false;
-    }
 }
 
 void SdlInput::OpenPad(int deviceIndex) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/InputBackend.h"
+#include "engine/input/TouchTracker.h"
 
 #include <bitset>
 #include <string>
@@ -51,11 +52,6 @@ public:
 
 private:
     struct Pad;
-    struct Finger {
-        Touch touch;
-        bool  endsNextFrame = false;  // ended in the frame it began
-    };
-
     void      HandleKey(int scancode, bool down);
     void      HandleMouseButton(int sdlButton, glm::vec2 position, bool down);
     void      HandleMouseMotion(glm::vec2 position);
@@ -64,12 +60,6 @@ private:
     glm::vec2 WindowToPixels(float x, float y) const;
     glm::vec2 NormalizedToPixels(float x, float y) const;
 
-    void    FingerDown(int id, glm::vec2 position);
-    void    FingerMove(int id, glm::vec2 position);
-    void    FingerUp(int id, glm::vec2 position);
-    Finger* FindLiveFinger(int id);
-    void    CancelFingers(bool mouseTouchOnly);
-    void    AgeFingers();
 
     void OpenPad(int deviceIndex);
     void ClosePad(int instanceId);
@@ -84,7 +74,7 @@ private:
     glm::vec2                 pixelsPerPoint_{1.0f};
     glm::vec2                 drawableSize_{0.0f};
     bool                      mouseAsTouch_ = false;
-    std::vector<Finger>       fingers_;
+    TouchTracker              touches_;
     std::vector<Pad>          pads_;
     std::vector<std::string>  padNames_;
     std::string               typed_;  // SDL_TEXTINPUT since the last poll

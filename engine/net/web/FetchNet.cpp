@@ -1,16 +1,13 @@
 #include "engine/net/Net.h"
 
+#include "engine/net/UrlRules.h"
 #include "engine/net/WebRequest.h"
 
 #include <emscripten/fetch.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,9 +18,6 @@ namespace engine {
 
 namespace {
 
-const char* const kInsecureHttp = "insecure http refused: only https is allowed for remote hosts";
-const char* const kBadScheme = "unsupported scheme: only http and https are allowed";
-const char* const kBadUrl = "malformed url";
 const char* const kTooLarge = "response too large";
 const char* const kAborted = "aborted";
 const char* const kNoAnswer = "no answer (network error, refused by the browser, or timed out)";
@@ -55,31 +49,13 @@ State& GetState() {
     return *state;
 }
 
-std::string Lowercase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost") return true;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-        in6_addr address{};
-        const std::string inner = host.substr(1, host.size() - 2);
-        return inet_pton(AF_INET6, inner.c_str(), &address) == 1 &&
-               std::memcmp(&address, &in6addr_loopback, sizeof address) == 0;
-    }
-    in_addr address{};
-    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
-}
-
 // scheme "://" [userinfo "@"] host [":" port] [path]: the parts the rules look at.
 const char* CheckUrl(const std::string& url) {
     const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos || schemeEnd == 0) return kBadUrl;
-    const std::string scheme = Lowercase(url.substr(0, schemeEnd));
+    if (schemeEnd == std::string::npos || schemeEnd == 0) return UrlRules::kBadUrl;
+    const std::string scheme = UrlRules::Lowercase(url.substr(0, schemeEnd));
     if (!std::all_of(scheme.begin(), scheme.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }))
-        return kBadUrl;
-    if (scheme != "http" && scheme != "https") return kBadScheme;
+        return UrlRules::kBadUrl;
     const size_t start = schemeEnd + 3;
     const size_t end   = url.find_first_of("/?#", start);
     std::string  authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -88,14 +64,13 @@ const char* CheckUrl(const std::string& url) {
     std::string host;
     if (!authority.empty() && authority.front() == '[') {
         const size_t close = authority.find(']');
-        if (close == std::string::npos) return kBadUrl;
+        if (close == std::string::npos) return UrlRules::kBadUrl;
         host = authority.substr(0, close + 1);
     } else {
         host = authority.substr(0, authority.find(':'));
     }
-    if (host.empty() || host.find_first_of(" \t\r\n") != std::string::npos) return kBadUrl;
-    if (scheme == "http" && !IsLoopbackHost(Lowercase(host))) return kInsecureHttp;
-    return nullptr;
+    if (host.empty() || host.find_first_of(" \t\r\n") != std::string::npos) return UrlRules::kBadUrl;
+    return UrlRules::Refusal(scheme, host);
 }
 
 std::string StatusError(long code, const char* reason) {

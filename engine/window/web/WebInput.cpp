@@ -79,8 +79,6 @@ constexpr PadButton standardButtons[] = {
 constexpr int leftTriggerButton  = 6;
 constexpr int rightTriggerButton = 7;
 
-bool IsOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
-
 WebInput& Self(void* user) { return *static_cast<WebInput*>(user); }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
@@ -108,11 +106,6 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 }  // namespace
-
-struct WebInput::Tracked {
-    Touch touch;
-    bool  endsNextFrame = false;  // ended in the frame it began
-};
 
 KeyCode WebInput::KeyFromCode(const char* code) {
     if (code == nullptr) return KeyCode::None;
@@ -169,19 +162,18 @@ void WebInput::SetViewport(glm::vec2 cssSize, glm::ivec2 drawableSize) {
 
 void WebInput::FocusLost() {
     held_.reset();
-    CancelFingers();
+    touches_.CancelAll();
 }
 
 void WebInput::Poll(long /*frame*/, InputState& out) {
     out.keys          = held_ | wentDown_;
     out.mousePosition = mouse_;
-    out.touches.clear();
-    for (const Tracked& finger : fingers_) out.touches.push_back(finger.touch);
+    touches_.Report(out.touches);
     ReportPads(out);
     out.text.swap(typed_);
     typed_.clear();
     wentDown_.reset();
-    AgeFingers();
+    touches_.Age();
 }
 
 void WebInput::SetTextInput(bool on) {
@@ -213,21 +205,11 @@ void WebInput::MouseMove(glm::vec2 css) { mouse_ = ToPixels(css); }
 
 void WebInput::Finger(int id, glm::vec2 css, int what) {
     const glm::vec2 position = ToPixels(css);
-    Tracked*        finger   = FindLive(id);
-    if (what == 0 && finger == nullptr) {
-        fingers_.push_back({Touch{id, TouchPhase::Began, position}});
-        return;
-    }
-    if (finger == nullptr) return;
-    finger->touch.position = position;
-    if (what == 3) {
-        finger->touch.phase   = TouchPhase::Canceled;
-        finger->endsNextFrame = false;
-    } else if (what == 2) {
-        if (finger->touch.phase == TouchPhase::Began) finger->endsNextFrame = true;
-        else finger->touch.phase = TouchPhase::Ended;
-    } else if (finger->touch.phase != TouchPhase::Began) {
-        finger->touch.phase = TouchPhase::Moved;  // a down we already know of counts as a move
+    switch (what) {
+    case 0: touches_.Down(id, position); break;
+    case 1: touches_.Move(id, position); break;
+    case 2: touches_.Up(id, position); break;
+    default: touches_.Cancel(id); break;
     }
 }
 
@@ -240,30 +222,6 @@ void WebInput::SetHeld(KeyCode key, bool down) {
 
 glm::vec2 WebInput::ToPixels(glm::vec2 css) const {
     return {css.x * pixelsPerCss_.x, drawableSize_.y - css.y * pixelsPerCss_.y};
-}
-
-WebInput::Tracked* WebInput::FindLive(int id) {
-    for (Tracked& finger : fingers_) {
-        if (finger.touch.fingerId == id && !finger.endsNextFrame && !IsOver(finger.touch.phase)) return &finger;
-    }
-    return nullptr;
-}
-
-void WebInput::CancelFingers() {
-    for (Tracked& finger : fingers_) {
-        if (IsOver(finger.touch.phase)) continue;
-        finger.touch.phase   = TouchPhase::Canceled;
-        finger.endsNextFrame = false;
-    }
-}
-
-void WebInput::AgeFingers() {
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Tracked& f) { return IsOver(f.touch.phase); }),
-                   fingers_.end());
-    for (Tracked& finger : fingers_) {
-        finger.touch.phase   = finger.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
-        finger.endsNextFrame = false;
-    }
 }
 
 // Buttons of all pads add up; per axis the pad deflected most wins, as on desktops. Only pads with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/input/InputBackend.h"
+#include "engine/input/TouchTracker.h"
 
 #include <bitset>
 #include <string>
@@ -38,13 +39,9 @@ public:
     void Finger(int id, glm::vec2 css, int what);  // 0 down, 1 move, 2 up, 3 cancel
 
 private:
-    struct Tracked;
 
     void      SetHeld(KeyCode key, bool down);
     glm::vec2 ToPixels(glm::vec2 css) const;
-    Tracked*  FindLive(int id);
-    void      CancelFingers();
-    void      AgeFingers();
     void      ReportPads(InputState& out);
 
     const char*               canvas_;
@@ -53,7 +50,7 @@ private:
     glm::vec2                 mouse_{0.0f};
     glm::vec2                 pixelsPerCss_{1.0f};
     glm::vec2                 drawableSize_{0.0f};
-    std::vector<Tracked>      fingers_;
+    TouchTracker              touches_;
     std::vector<std::string>  padNames_;
     std::string               typed_;
     bool                      textInput_ = false;

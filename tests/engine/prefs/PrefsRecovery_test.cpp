@@ -149,28 +149,6 @@ TEST_P(PrefsDamageTest, IsReportedOnceKeptBesideSalvagedIntoAWorkingStoreAndNoti
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamageTest, ::testing::ValuesIn(damageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Writes beyond `bytes` into any file fail with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&)            = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
-
 using PrefsSaveFailureTest = PrefsFixture;
 
 TEST_F(PrefsSaveFailureTest, KeepsChangesInMemoryUntilALaterSaveSucceeds) {

@@ -161,28 +161,6 @@ TEST_F(PrefsOddStoreTest, ANewerVersionsFileIsReadAndNeverWritten) {
     EXPECT_TRUE(FilesStartingWith("prefs.sqlite3.damaged").empty());
 }
 
-// Writes beyond `bytes` into any file fail with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited   = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&)            = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-};
-
 TEST_F(PrefsOddStoreTest, AFullDiskIsNoticedAndTheSaveRetriedUntilItSucceeds) {
     ASSERT_TRUE(Prefs::Open(dir));
     std::vector<PrefsNotice> raised;
