@@ -18,16 +18,6 @@ uint64_t SortKey(int depth, size_t index) {
     return (static_cast<uint64_t>(~ordered) << 32) | static_cast<uint32_t>(index);
 }
 
-// Cuts [start, start + length] at two border widths, shrinking them when they overlap.
-std::array<float, 4> Cuts(float start, float length, float first, float second) {
-    const float total = first + second;
-    if (total > length && total > 0.0f) {
-        first  = first * length / total;
-        second = length - first;
-    }
-    return {start, start + first, start + length - second, start + length};
-}
-
 }  // namespace
 
 void GuiBatcher::AddQuad(const Rect& rect, const Rect& uv, const std::shared_ptr<Texture>& texture, bool alphaTexture,
@@ -58,8 +48,8 @@ void GuiBatcher::AddNineSlice(const Rect& rect, const std::shared_ptr<Texture>& 
     if (!texture || texture->width <= 0 || texture->height <= 0) return;
     const float width   = static_cast<float>(texture->width);
     const float height  = static_cast<float>(texture->height);
-    const auto  columns = Cuts(rect.x, rect.width, static_cast<float>(border.left), static_cast<float>(border.right));
-    const auto  rows    = Cuts(rect.y, rect.height, static_cast<float>(border.top), static_cast<float>(border.bottom));
+    const auto  columns = NineSliceCuts(rect.x, rect.width, static_cast<float>(border.left), static_cast<float>(border.right));
+    const auto  rows    = NineSliceCuts(rect.y, rect.height, static_cast<float>(border.top), static_cast<float>(border.bottom));
     const float us[4]   = {0.0f, border.left / width, 1.0f - border.right / width, 1.0f};
     const float vs[4]   = {0.0f, border.top / height, 1.0f - border.bottom / height, 1.0f};
     for (int row = 0; row < 3; ++row)

@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+
 namespace engine {
 
 // An axis-aligned rectangle, in GUI pixels (origin at the top left, y downward) unless its user says
@@ -27,5 +29,16 @@ struct Rect {
 
     bool operator==(const Rect& other) const = default;
 };
+
+// The four edges of a nine-slice along one axis: [start, start + length] cut at two border widths,
+// shrunk in proportion when the borders would overlap.
+inline std::array<float, 4> NineSliceCuts(float start, float length, float first, float second) {
+    const float total = first + second;
+    if (total > length && total > 0.0f) {
+        first  = first * length / total;
+        second = length - first;
+    }
+    return {start, start + first, start + length - second, start + length};
+}
 
 }  // namespace engine

@@ -130,6 +130,14 @@ struct Canvas::Impl {
     const Selectable*        framed = nullptr;  // the selection the mesh shows
     std::vector<std::vector<uint32_t>> cells;   // items by grid cell, for AssignLevels
     std::vector<uint32_t>              visited;
+
+    // The index of a batch key, added when new.
+    int KeyIndex(const BatchKey& key) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (keys[k] == key) return static_cast<int>(k);
+        keys.push_back(key);
+        return static_cast<int>(keys.size()) - 1;
+    }
 };
 
 namespace {
@@ -382,13 +390,7 @@ void Canvas::BuildMesh() {
                 run.bounds          = {rlo.x, rlo.y, rhi.x - rlo.x, rhi.y - rlo.y};
                 continue;
             }
-            int keyIndex = -1;
-            for (size_t k = 0; k < d.keys.size(); ++k)
-                if (d.keys[k] == key) keyIndex = static_cast<int>(k);
-            if (keyIndex < 0) {
-                keyIndex = static_cast<int>(d.keys.size());
-                d.keys.push_back(key);
-            }
+            const int keyIndex = d.KeyIndex(key);
             d.items.push_back({q, 1, keyIndex, bounds, 0});
         }
     }
@@ -474,13 +476,7 @@ void Canvas::AddSelectionFrame() {
     if (count == 0) return;
     const Rect bounds = rt.screenRect();
     const BatchKey key{nullptr, false, noClip};
-    int keyIndex = -1;
-    for (size_t k = 0; k < d.keys.size(); ++k)
-        if (d.keys[k] == key) keyIndex = static_cast<int>(k);
-    if (keyIndex < 0) {
-        keyIndex = static_cast<int>(d.keys.size());
-        d.keys.push_back(key);
-    }
+    const int keyIndex = d.KeyIndex(key);
     const float pad = selectionFrameWidth * d.scale;
     d.items.push_back({first, count, keyIndex, {bounds.x - pad, bounds.y - pad, bounds.width + 2 * pad, bounds.height + 2 * pad}, 0});
 }

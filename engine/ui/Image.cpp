@@ -16,16 +16,6 @@ namespace {
 
 constexpr Rect fullUv{0.0f, 0.0f, 1.0f, 1.0f};
 
-// Cuts [start, start + length] at two border widths, shrinking them in proportion when they overlap.
-std::array<float, 4> Cuts(float start, float length, float first, float second) {
-    const float total = first + second;
-    if (total > length && total > 0.0f) {
-        first  = first * length / total;
-        second = length - first;
-    }
-    return {start, start + first, start + length - second, start + length};
-}
-
 // The point where a direction from the centre leaves the square -1..1: radial fills measure angles
 // in the rect's own square, so the corners are always at 45 degrees.
 glm::vec2 OnSquare(glm::vec2 direction) { return direction / std::max(std::fabs(direction.x), std::fabs(direction.y)); }
@@ -90,8 +80,8 @@ void Image::PopulateSliced(UIMesh& mesh, const Rect& rect) const {
     const glm::vec4 border = sprite_ ? sprite_->border : glm::vec4(0.0f);
     if (pixels.x <= 0.0f || pixels.y <= 0.0f || border == glm::vec4(0.0f)) return PopulateSimple(mesh, rect);
     const Rect  uv      = sprite_->uv;
-    const auto  columns = Cuts(rect.x, rect.width, border.x, border.z);
-    const auto  rows    = Cuts(rect.y, rect.height, border.y, border.w);
+    const auto  columns = NineSliceCuts(rect.x, rect.width, border.x, border.z);
+    const auto  rows    = NineSliceCuts(rect.y, rect.height, border.y, border.w);
     const float us[4]   = {uv.xMin(), uv.x + uv.width * border.x / pixels.x, uv.xMax() - uv.width * border.z / pixels.x, uv.xMax()};
     const float vs[4]   = {uv.yMin(), uv.y + uv.height * border.y / pixels.y, uv.yMax() - uv.height * border.w / pixels.y, uv.yMax()};
     for (int row = 0; row < 3; ++row)
