@@ -38,6 +38,12 @@ bool MyInput::ButtonEscape() const {
     return cancel > Threshold && (!STATE::IsInActualGame || fire2 < Threshold);
 }
 
+bool MyInput::ButtonStart() const {
+    if (!configure::Instance().TV) return false;
+    return std::fabs(engine::Input::GetAxisRaw(s_Submit1)) > Threshold &&
+           std::fabs(engine::Input::GetAxisRaw(s_Submit2NOT)) < Threshold;
+}
+
 bool MyInput::EscapeButtonDown() const {
     return engine::Input::GetKeyDown(engine::KeyCode::Escape) || ButtonEscapeDown();
 }

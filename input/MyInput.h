@@ -52,6 +52,7 @@ public:
     bool  Button3() const;
     bool  Button4() const;
     bool  ButtonEscape() const;
+    bool  ButtonStart() const;  // the Start (Submit) source of ButtonEscape alone
     bool  TriggerLeft() const;
     bool  TriggerRight() const;
 

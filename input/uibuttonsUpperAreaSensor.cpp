@@ -23,7 +23,11 @@ void uibuttonsUpperAreaSensor::Update() {
         if (lockoutTimer > 0.0f) return;
     }
     mts = MicroTouch::GatherMicroTouches();
-    if (MyInput::Instance().EscapeButtonDown()) STATE::MasterSetRunning(!STATE::IsRunning());
+    const MyInput& in = MyInput::Instance();
+    // On television a paused game belongs to the cursor overlay, whose back asks "QUIT APP?": there
+    // only Start resumes, so Back (and the Escape key) reach the overlay instead of closing it.
+    const bool overlaysBack = configure::Instance().TV && !STATE::IsRunning() && !in.ButtonStart();
+    if (in.EscapeButtonDown() && !overlaysBack) STATE::MasterSetRunning(!STATE::IsRunning());
     if (!STATE::IsRunning()) return;
 
     const bool         touchDevice = configure::Instance().hasTouch();

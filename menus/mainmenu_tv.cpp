@@ -437,7 +437,9 @@ void mainmenu_tv::HandleInput() {
         ProcessAccept();
         accept();
     }
-    if (in.EscapeButtonDown()) {
+    // Over a paused game Start is the pause toggle: the game resumes and the overlay closes, so it
+    // must not flash "QUIT APP?" on its way out.
+    if (in.EscapeButtonDown() && !(pauseUse_ && in.ButtonStart())) {
         ProcessBack();
         accept();
     }

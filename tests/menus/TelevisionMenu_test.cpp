@@ -317,15 +317,35 @@ TEST_F(TelevisionMenuTest, BackLeadsToTheMainListOrToQuitApp) {
     EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
 }
 
-// In the pause overlay back opens "QUIT APP?", and NO! there shows the main list.
-TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAndNoShowTheMainList) {
+// In the pause overlay the pad's Back (or the Escape key) opens "QUIT APP?", and NO! there shows the
+// main list; the game stays paused throughout. Start is the pause toggle: it resumes at once.
+TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAsksQuitAppAndStartResumes) {
+    const struct {
+        const char*           what;
+        std::function<void()> back;
+    } rows[] = {
+        {"pad Back", [this] { Pad(PadButton::Back); }},
+        {"Escape key", [this] { Press(engine::KeyCode::Escape), RunFrames(2); }},
+    };
     OpenMainMenu();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartGameAndPause();
+        row.back();
+        ASSERT_NE(Menu(), nullptr) << "the overlay stays open";
+        EXPECT_FALSE(STATE::IsRunning());
+        EXPECT_EQ(Menu()->mode, Mode::QUITAPP);
+        Pad(PadButton::A);  // NO!
+        EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
+        EXPECT_EQ(Menu()->title(), "SKARVERS");
+        EXPECT_FALSE(STATE::IsRunning());
+        STATE::GameOver();
+        RunFrames(3);
+    }
     StartGameAndPause();
-    Menu()->ProcessBack();
-    EXPECT_EQ(Menu()->mode, Mode::QUITAPP);
-    Pad(PadButton::A);  // NO!
-    EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
-    EXPECT_EQ(Menu()->title(), "SKARVERS");
+    Pad(PadButton::Start);
+    EXPECT_TRUE(STATE::IsRunning());
+    EXPECT_FALSE(Loaded(mainmenu_tv::s_SceneName));
     STATE::GameOver();
 }
 
