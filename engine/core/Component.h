@@ -14,7 +14,8 @@ class Transform;
 //   OnCreate   at once when added
 //   OnEnable   when it becomes enabled on an active object (also right after OnCreate)
 //   Start      once, before its first Update
-//   Update, LateUpdate (after all movement), OnGui (in the GUI pass): each frame while enabled and active
+//   Update, LateUpdate (after all movement), OnGui (in the GUI pass): each frame while enabled and active;
+//              one a class leaves empty is called once and then skipped (the base version says so)
 //   OnDisable  when it stops being enabled or its object goes inactive or is removed
 //   OnDestroy  when it is removed, at the end of the frame of Destroy
 class Component {
@@ -41,15 +42,17 @@ public:
     virtual void OnEnable()   {}
     virtual void OnDisable()  {}
     virtual void Start()      {}
-    virtual void Update()     {}
-    virtual void LateUpdate() {}
-    virtual void OnGui()      {}
+    virtual void Update()     { emptyHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { emptyHooks_ |= kLateUpdateHook; }
+    virtual void OnGui()      { emptyHooks_ |= kGuiHook; }
     virtual void OnDestroy()  {}
 
 private:
     friend class Object;
     friend class World;
     friend class ComponentRefBase;
+
+    enum : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kGuiHook = 4 };
 
     Object*  object_     = nullptr;
     uint32_t slot_       = 0;
@@ -58,6 +61,7 @@ private:
     bool live_     = false;  // OnEnable delivered and no OnDisable since
     bool started_  = false;
     bool removed_  = false;  // Destroy called; leaves the world at the end of the frame
+    uint8_t emptyHooks_ = 0;  // per-frame hooks this class leaves empty, learned at their first call
 };
 
 }  // namespace engine

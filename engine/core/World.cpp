@@ -19,7 +19,7 @@ uint32_t NextGeneration() {
 }  // namespace
 
 World::World() {
-    running_.reserve(1024);
+    for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_}) list->reserve(1024);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(256);
     if (!gCurrent) gCurrent = this;
@@ -66,7 +66,7 @@ void World::Register(Component* c) {
     componentSlots_[slot].generation = NextGeneration();
     c->slot_ = slot;
     c->generation_ = componentSlots_[slot].generation;
-    running_.push_back(c);
+    for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_}) list->push_back(c);
     pendingStart_.push_back(c);
 }
 
@@ -148,13 +148,18 @@ std::vector<Object*> World::RootObjects(int sceneId) const {
 }
 
 template <class Fn>
-void World::ForEachRunning(Fn&& fn) {
+void World::RunHook(std::vector<Component*>& list, uint8_t hook, Fn&& fn) {
     // Components added during the pass have not started, so the pass stops at the size it began with.
-    const size_t n = running_.size();
+    // Indices, not iterators: a hook may add components and so grow the list. A removed component stays
+    // readable until Compact, after every pass of the frame.
+    const size_t n    = list.size();
+    size_t       kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = running_[i];
+        Component* c = list[i];
         if (c->started_ && c->live_) fn(c);
+        if (!(c->emptyHooks_ & hook)) list[kept++] = c;
     }
+    if (kept < n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::StartPending() {
@@ -169,10 +174,10 @@ void World::StartPending() {
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
 }
 
-void World::Update()     { ForEachRunning([](Component* c) { c->Update(); }); }
-void World::LateUpdate() { ForEachRunning([](Component* c) { c->LateUpdate(); }); }
+void World::Update()     { RunHook(updaters_, Component::kUpdateHook, [](Component* c) { c->Update(); }); }
+void World::LateUpdate() { RunHook(lateUpdaters_, Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); }); }
 void World::Gui() {
-    ForEachRunning([this](Component* c) {
+    RunHook(guiUsers_, Component::kGuiHook, [this](Component* c) {
         if (guiPrelude_) guiPrelude_();
         c->OnGui();
     });
@@ -237,7 +242,8 @@ void World::Compact() {
     if (removedComponents_ == 0 && graveyard_.empty() && componentGraveyard_.empty()) return;
     if (removedComponents_ > 0) {
         auto gone = [](Component* c) { return c && c->removed_; };
-        running_.erase(std::remove_if(running_.begin(), running_.end(), gone), running_.end());
+        for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_})
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
         removedComponents_ = 0;
     }

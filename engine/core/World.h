@@ -73,13 +73,19 @@ private:
     void RemoveNow(Object* object);
     void RemoveComponentNow(Component* component);
     void Compact();
-    template <class Fn> void ForEachRunning(Fn&& fn);
+    // Calls fn on each started, live component of a hook's list, and drops those whose class turned
+    // out to leave the hook empty.
+    template <class Fn> void RunHook(std::vector<Component*>& list, uint8_t hook, Fn&& fn);
 
     std::vector<ObjectSlot>    objects_;
     std::vector<uint32_t>      freeObjectSlots_;
     std::vector<ComponentSlot> componentSlots_;
     std::vector<uint32_t>      freeComponentSlots_;
     std::vector<Component*>    running_;      // every component, in the order added
+    // The same order, less the components known to leave that hook empty: a frame walks only these.
+    std::vector<Component*>    updaters_;
+    std::vector<Component*>    lateUpdaters_;
+    std::vector<Component*>    guiUsers_;
     std::vector<Component*>    pendingStart_;
     std::vector<ObjectRef>     destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

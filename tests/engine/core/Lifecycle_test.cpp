@@ -41,6 +41,16 @@ private:
     bool done_ = false;
 };
 
+// One hook each; the other per-frame hooks are the empty base ones.
+class UpdateOnly : public Component {
+public:
+    void Update() override { gLog.push_back("u.update"); }
+};
+class GuiOnly : public Component {
+public:
+    void OnGui() override { gLog.push_back("g.gui"); }
+};
+
 class LifecycleTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -56,6 +66,33 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
     gLog.clear();
     RunFrames(2);
     EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "a.update", "a.late", "a.gui", "a.update", "a.late", "a.gui"}));
+}
+
+// Empty hooks are dropped from the frame's walks as they are found, in the same pass in which a
+// component is added: everyone else keeps the order of creation, the newcomer included.
+TEST_F(LifecycleTest, HooksAClassLeavesEmptyAreSkippedAndTheOthersKeepTheirOrder) {
+    Object* o = engine::CreateObject("o");
+    o->AddComponent<GuiOnly>();
+    o->AddComponent<Recorder>("a");
+    o->AddComponent<UpdateOnly>();
+    o->AddComponent<Spawner>();
+    o->AddComponent<Recorder>("b");
+    RunFrames(1);
+    gLog.clear();
+    RunFrames(2);
+    const std::vector<std::string> frame = {"a.update", "u.update", "b.update", "late-added.update", "a.late", "b.late",
+                                            "late-added.late", "g.gui", "a.gui", "b.gui", "late-added.gui"};
+    std::vector<std::string> two = {"late-added.start"};
+    two.insert(two.end(), frame.begin(), frame.end());
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(gLog, two);
+
+    // Skipped hooks stay skipped across deactivation; the overridden ones come back with the object.
+    o->SetActive(false);
+    o->SetActive(true);
+    gLog.clear();
+    RunFrames(1);
+    EXPECT_EQ(gLog, frame);
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
