@@ -104,6 +104,30 @@ void AddAssetRoots() {
     engine::ImageFile::RegisterResourceLoaders();
 }
 
+void PrepareStore(const Game& game) { engine::Prefs::SetKeepsLarger(game.keepsLarger); }
+
+bool BootGame(const Options& options, const Game& game, std::string& error) {
+    AddAssetRoots();
+    engine::DefineDefaultAxes();
+    engine::Net::SetUserAgent("Skarvers/" + VersionNumber());
+    RegisterPlatformResource(options.platform);
+    if (game.registerAll) game.registerAll(options);
+    for (const std::string& name : {game.firstScene, options.start}) {
+        if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
+            error = "unknown scene '" + name + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+void OpenStartWhenBooted(const Options& options, const Game& game, long frame, bool& pending) {
+    if (!pending || frame < 1 || engine::SceneManager::HasPending()) return;
+    if (game.openStart) game.openStart(options.start);
+    else engine::SceneManager::LoadScene(options.start);
+    pending = false;
+}
+
 void PressKeyNextFrame(int keyCode) {
     if (gScript) gScript->Press(engine::Time::FrameCount() + 1, static_cast<engine::KeyCode>(keyCode));
 }
@@ -146,7 +170,7 @@ int Run(const Options& options, const Game& game) {
     const bool realTime = window != nullptr && options.screenshot.empty();
     engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
 
-    engine::Prefs::SetKeepsLarger(game.keepsLarger);
+    PrepareStore(game);
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = options.dataDir;
@@ -159,17 +183,9 @@ int Run(const Options& options, const Game& game) {
         ~AudioDevice() { engine::AudioMixer::CloseDevice(); }
     } audioDevice(window != nullptr);
     if (window) engine.AddStage(window.get());
-    AddAssetRoots();
-    engine::DefineDefaultAxes();
-    engine::Net::SetUserAgent("Skarvers/" + VersionNumber());
-
-    RegisterPlatformResource(options.platform);
-    if (game.registerAll) game.registerAll(options);
-    for (const std::string& name : {game.firstScene, options.start}) {
-        if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
-            std::fprintf(stderr, "skarvers: unknown scene '%s'\n%s", engine::Log::Printable(name).c_str(), Usage().c_str());
-            return 2;
-        }
+    if (!BootGame(options, game, error)) {
+        std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
+        return 2;
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -191,12 +207,7 @@ int Run(const Options& options, const Game& game) {
         engine.RunFrame(frame == 0 ? kFixedStep : step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
         if (realTime && window->presentIntervalMs() > 0.0) presents.Add(window->presentIntervalMs(), 1000.0 / TargetFps());
-        // Boot first: the first scene gets its start frame (and the loads it asks for) before the jump.
-        if (startPending && frame >= 1 && !engine::SceneManager::HasPending()) {
-            if (game.openStart) game.openStart(options.start);
-            else engine::SceneManager::LoadScene(options.start);
-            startPending = false;
-        }
+        OpenStartWhenBooted(options, game, frame, startPending);
     }
 
     if (options.summary) PrintSummary(game, engine, stats, presents);

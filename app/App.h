@@ -27,6 +27,16 @@ int Run(const Options& options, const Game& game);
 // The asset folders and the resource loaders every run starts with.
 void AddAssetRoots();
 
+// The boot every front end (the desktop's Run, the browser's main) shares, in this order:
+//   PrepareStore      before the engine is made: the store's salvage rule of the game
+//   BootGame          once it is made: asset folders, input axes, user agent, the platform resource and
+//                     the game's registration; false with `error` when the first or --start scene is unknown
+//   OpenStartWhenBooted  after each frame: opens --start's scene once the first scene has had its start
+//                     frame and the loads it asked for; clears `pending` when it did
+void PrepareStore(const Game& game);
+bool BootGame(const Options& options, const Game& game, std::string& error);
+void OpenStartWhenBooted(const Options& options, const Game& game, long frame, bool& pending);
+
 // Presses a key in the next frame through the run's scripted input (the autopilot's hands).
 void PressKeyNextFrame(int keyCode);
 

@@ -1,6 +1,6 @@
 // The game in a browser tab. The page (tools/web/shell.html) loads the data, mounts the store's folder
 // from IndexedDB and calls main on the player's first tap, so Web Audio may start. main boots as the
-// desktop's Run does and hands the frames to the browser's animation frame: one RunFrame per frame the
+// desktop's Run does (the shared boot of app/App.h) and hands the frames to the browser's animation frame: one RunFrame per frame the
 // browser draws, stepped by the real time since the last one, thinned to the game's target frame rate.
 
 #include "app/App.h"
@@ -13,14 +13,11 @@
 #include "engine/input/CombinedInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/log/Log.h"
-#include "engine/net/Net.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "engine/window/DefaultAxes.h"
 #include "engine/window/web/WebPlatform.h"
 #include "engine/window/web/WebWindow.h"
 
@@ -115,12 +112,7 @@ void Frame(void* user) {
     run.intervalMs[run.measured % kStatsFrames] = run.frame == 0 ? 0.0 : elapsed * 1000.0;
     if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); });
     ++run.measured;
-    // Boot first: the first scene gets its start frame before the jump, as on desktops.
-    if (run.startPending && run.frame >= 1 && !engine::SceneManager::HasPending()) {
-        if (run.game.openStart) run.game.openStart(run.options.start);
-        else engine::SceneManager::LoadScene(run.options.start);
-        run.startPending = false;
-    }
+    app::OpenStartWhenBooted(run.options, run.game, run.frame, run.startPending);
     ++run.frame;
     if ((now - run.lastSync) / 1000.0 >= kSyncSeconds) {
         run.lastSync = now;
@@ -193,6 +185,7 @@ int main(int argc, char** argv) {
     }
     run->input = std::make_unique<engine::CombinedInput>(&run->window->input(), run->script.get());
 
+    app::PrepareStore(run->game);
     engine::EngineConfig config;
     config.appName = "skarvers";
     config.dataDir = run->options.dataDir;
@@ -202,17 +195,9 @@ int main(int argc, char** argv) {
     run->engine = std::make_unique<engine::Engine>(config);
     engine::AudioMixer::OpenDevice();  // main runs inside the player's tap: the page may start sound
     run->engine->AddStage(run->stage.get());
-    app::AddAssetRoots();
-    engine::DefineDefaultAxes();
-    engine::Net::SetUserAgent("Skarvers/" + app::VersionNumber());
-    const std::string platform = run->options.platform;
-    engine::Resources::Register("brelconfig", [platform] { return std::make_shared<engine::TextAsset>(platform); });
-    if (run->game.registerAll) run->game.registerAll(run->options);
-    for (const std::string& name : {run->game.firstScene, run->options.start}) {
-        if (!name.empty() && !engine::SceneManager::IsRegistered(name)) {
-            ShowFatal("unknown scene '" + name + "'");
-            return 2;
-        }
+    if (!app::BootGame(run->options, run->game, error)) {
+        ShowFatal(error);
+        return 2;
     }
     engine::SceneManager::LoadScene(run->game.firstScene);
     run->startPending = !run->options.start.empty();
