@@ -1,6 +1,9 @@
 #include "tests/server/ServerFixture.h"
 
+#include "support/TestCertificates.h"
+
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -162,6 +165,45 @@ TEST_P(ScoreServerTest, TheAccessLogIsOneJsonObjectPerLine) {
     EXPECT_EQ(requests, 3);
     EXPECT_NE(Log().find("\"method\":\"POST\",\"path\":\"/logscore\",\"status\":200"), std::string::npos);
     EXPECT_NE(Log().find("\"path\":\"/nothing-here\",\"status\":404"), std::string::npos);
+}
+
+// Served over HTTPS with the test's own certificates.
+class TlsServerTest : public ServerTest {
+protected:
+    void Configure(ServerOptions& o) override {
+        certificates_ = std::make_unique<testing_support::TestCertificates>(dir_.path());
+        o.tlsCert     = certificates_->certFile;
+        o.tlsKey      = certificates_->keyFile;
+    }
+    std::unique_ptr<testing_support::TestCertificates> certificates_;
+};
+INSTANTIATE_TEST_SUITE_P(Stores, TlsServerTest, testing::Values("sqlite"));
+
+// A client that trusts the test's authority posts and reads back; one that trusts only the system's
+// store is refused at the handshake, and plain HTTP gets no answer from the TLS port.
+TEST_P(TlsServerTest, AClientTrustingTheCertificatePostsAndReadsBackAndNoOtherGetsIn) {
+    ASSERT_TRUE(certificates_->made) << "openssl could not make the certificates";
+    std::string base = server_->BaseUrl();
+    ASSERT_EQ(base.rfind("https://127.0.0.1:", 0), 0u) << base;
+    base.pop_back();
+    client_->set_ca_cert_path(certificates_->caFile.c_str());
+    client_->enable_server_certificate_verification(true);
+    auto posted = Post("/logscore", Fields("Score:4200 | Time:90 | Wave:3"));
+    ASSERT_TRUE(posted) << httplib::to_string(posted.error());
+    EXPECT_EQ(posted->status, 200);
+    EXPECT_EQ(Best(), "Score:4200 | Time:90 | Wave:3");
+
+    httplib::Client untrusting(base);
+    untrusting.enable_server_certificate_verification(true);
+    const auto refused = untrusting.Get("/healthz");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), httplib::Error::SSLServerVerification);
+
+    httplib::Client plain("http://" + base.substr(std::string("https://").size()));
+    plain.set_read_timeout(2, 0);
+    const auto unanswered = plain.Get("/healthz");
+    EXPECT_FALSE(unanswered && unanswered->status == 200);
+    EXPECT_EQ(store_->Top("org.skarvers.arcade-hszunnbasic", 10).size(), 1u);
 }
 
 }  // namespace

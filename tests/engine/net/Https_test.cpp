@@ -2,6 +2,7 @@
 #include "engine/net/WebRequest.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,25 +45,17 @@ Clock::duration ThreadCpu() {
     return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
 }
 
-// A certificate authority of the test's own and a server certificate for 127.0.0.1 signed by it, made
-// with the openssl tool, and `openssl s_server` answering https on a loopback port with them.
+// `openssl s_server` answering https on a loopback port with the test's certificates.
 class HttpsServer {
 public:
-    explicit HttpsServer(const std::string& dir) : dir_(dir) {
-        const std::string make =
-            "cd '" + dir + "' && "
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=skarvers-test-ca -keyout ca.key -out ca.pem && "
-            "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr && "
-            "printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && "
-            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile san.ext "
-            "-out server.pem";
-        made_ = std::system((make + " >/dev/null 2>&1").c_str()) == 0;
+    explicit HttpsServer(const std::string& dir) : certificates_(dir) {
+        made_ = certificates_.made;
         if (!made_) return;
         port_ = HttpTestServer::UnusedPort();
         pid_  = fork();
         if (pid_ == 0) {
             const std::string port = std::to_string(port_);
-            const std::string cert = dir + "/server.pem", key = dir + "/server.key";
+            const std::string cert = certificates_.certFile, key = certificates_.keyFile;
             freopen("/dev/null", "w", stdout);
             freopen("/dev/null", "w", stderr);
             execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", port.c_str(), "-cert", cert.c_str(),
@@ -83,7 +75,7 @@ public:
 
     bool        ok() const { return made_; }
     std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
-    std::string CaFile() const { return dir_ + "/ca.pem"; }
+    std::string CaFile() const { return certificates_.caFile; }
 
 private:
     bool WaitUntilListening() const {
@@ -102,7 +94,7 @@ private:
         return false;
     }
 
-    std::string dir_;
+    testing_support::TestCertificates certificates_;
     int         port_ = 0;
     pid_t       pid_  = -1;
     bool        made_ = false;
