@@ -2,9 +2,9 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/random/Random.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <random>
 
@@ -20,13 +20,33 @@ bool IsHyphenPosition(int i) {
     return false;
 }
 
+// A generator of the identifiers' own: the game's seeded one would make them repeat from run to run
+// and would shift every later draw of the game by each identifier made.
+std::mt19937_64& IdentifierSource() {
+    static std::mt19937_64 source = [] {
+        uint64_t seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        try {
+            std::random_device device;
+            seed ^= (static_cast<uint64_t>(device()) << 32) | device();
+        } catch (...) {
+            // no device: the clocks alone
+        }
+        return std::mt19937_64(seed);
+    }();
+    return source;
+}
+
 }  // namespace
 
 std::string AppEventIdentifier::MakeGUID() {
     std::string guid = "ZRT-";
+    uint64_t    bits = 0;
     for (int i = 0; i < kGuidDigits; ++i) {
         if (IsHyphenPosition(i)) guid += '-';
-        guid += kHexDigits[engine::Random::IntBelow(0, 16)];
+        if (i % 16 == 0) bits = IdentifierSource()();
+        guid += kHexDigits[bits & 0x0f];
+        bits >>= 4;
     }
     return guid;
 }

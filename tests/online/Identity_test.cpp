@@ -3,6 +3,7 @@
 #include "online/AppEventIdentifier.h"
 
 #include "engine/prefs/Prefs.h"
+#include "engine/random/Random.h"
 
 #include <cctype>
 #include <vector>
@@ -42,6 +43,19 @@ TEST_F(IdentityTest, FallbackIdentifiersAreFortyCharactersGroupedByHyphens) {
     EXPECT_NE(std::string("89ab").find(uuid[19]), std::string::npos) << "the standard variant";
     EXPECT_FALSE(HexGroups("ZRT-0123456-89ab-cdef-0123-456789abcdef", "ZRT-", groups)) << "a short group";
     EXPECT_FALSE(HexGroups("ZRT-0123456A-89ab-cdef-0123-456789abcdef", "ZRT-", groups)) << "upper case";
+}
+
+// A seeded game plays the same whether or not it posts: identifiers never draw from its generator.
+TEST_F(IdentityTest, MakingIdentifiersLeavesTheGamesRandomSequenceAlone) {
+    engine::Random::Seed(7);
+    const uint32_t untouched = engine::Random::NextU32();
+    engine::Random::Seed(7);
+    const std::string first = AppEventIdentifier::MakeGUID();
+    Prefs::DeleteAll();
+    AppEventIdentifier::MyGUID();
+    EXPECT_EQ(engine::Random::NextU32(), untouched);
+    engine::Random::Seed(7);
+    EXPECT_NE(AppEventIdentifier::MakeGUID(), first) << "a reseeded game does not repeat identifiers";
 }
 
 TEST_F(IdentityTest, TheFirstCallFixesTheIdentifierForGood) {
