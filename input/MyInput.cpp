@@ -27,14 +27,12 @@ bool  MyInput::Button4() const { return PadButton(s_Button4); }
 bool  MyInput::TriggerLeft() const { return Beyond(s_TriggerLeft, TriggerThreshold); }
 bool  MyInput::TriggerRight() const { return Beyond(s_TriggerRight, TriggerThreshold); }
 
+// On pads where Submit and Fire1 (or Cancel and Fire2) share a button, that button is not an escape.
 bool MyInput::ButtonEscape() const {
     if (!configure::Instance().TV) return false;
-    const float submit = std::fabs(engine::Input::GetAxisRaw(s_Submit1));
+    if (ButtonStart()) return true;
     const float cancel = std::fabs(engine::Input::GetAxisRaw(s_Pause1));
-    const float fire1  = std::fabs(engine::Input::GetAxisRaw(s_Submit2NOT));
     const float fire2  = std::fabs(engine::Input::GetAxisRaw(s_Pause2NOT));
-    // On pads where Submit and Fire1 (or Cancel and Fire2) share a button, that button is not an escape.
-    if (submit > Threshold && fire1 < Threshold) return true;
     return cancel > Threshold && (!STATE::IsInActualGame || fire2 < Threshold);
 }
 

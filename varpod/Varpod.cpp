@@ -7,27 +7,6 @@
 #include <algorithm>
 #include <sstream>
 
-// ---- listeners
-
-void VarpodListenerList::Add(const void* owner, Callback callback) {
-    entries_.push_back({owner, std::move(callback)});
-}
-
-void VarpodListenerList::Remove(const void* owner) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (it->owner == owner) {
-            entries_.erase(std::next(it).base());
-            return;
-        }
-    }
-}
-
-void VarpodListenerList::Invoke(Varpod& varpod) const {
-    const std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot)
-        if (e.callback) e.callback(varpod);
-}
-
 // ---- text forms
 
 namespace {

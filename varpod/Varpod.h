@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Listeners.h"
 #include "engine/gui/Rect.h"
 #include "engine/resources/Asset.h"
 
@@ -13,27 +14,8 @@
 
 class Varpod;
 
-// Listeners of a Varpod's change, called in the order they were added. A listener is known by its
-// owner (usually the subscribing component), so it can take itself out again: Remove drops the last
-// entry added by that owner. Invoking works on a copy, so listeners may add or remove listeners.
-class VarpodListenerList {
-public:
-    using Callback = std::function<void(Varpod&)>;
-
-    void Add(const void* owner, Callback callback);
-    void Remove(const void* owner);
-    void Invoke(Varpod& varpod) const;
-    void Clear() { entries_.clear(); }
-    bool empty() const { return entries_.empty(); }
-    size_t size() const { return entries_.size(); }
-
-private:
-    struct Entry {
-        const void* owner;
-        Callback    callback;
-    };
-    std::vector<Entry> entries_;
-};
+// Listeners of a Varpod's change, known by their owners (usually the subscribing components).
+using VarpodListenerList = engine::Listeners<Varpod&>;
 
 // A named, observable, optionally persisted value. Its one true form is text; every typed view
 // parses or formats that text on each access, nothing is cached. One instance per full name lives in

@@ -1,7 +1,8 @@
 // The game in a browser tab. The page (tools/web/shell.html) loads the data, mounts the store's folder
 // from IndexedDB and calls main on the player's first tap, so Web Audio may start. main boots as the
-// desktop's Run does (the shared boot of app/App.h) and hands the frames to the browser's animation frame: one RunFrame per frame the
-// browser draws, stepped by the real time since the last one, thinned to the game's target frame rate.
+// desktop's Run does (the shared boot of app/App.h) and hands the frames to the browser's animation
+// frame: one RunFrame per frame the browser draws, stepped by the real time since the last one,
+// thinned to the game's target frame rate.
 
 #include "app/App.h"
 #include "app/Options.h"

@@ -19,7 +19,7 @@ uint32_t NextGeneration() {
 }  // namespace
 
 World::World() {
-    for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_}) list->reserve(1024);
+    for (auto* list : ComponentLists()) list->reserve(1024);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(256);
     if (!gCurrent) gCurrent = this;
@@ -66,7 +66,7 @@ void World::Register(Component* c) {
     componentSlots_[slot].generation = NextGeneration();
     c->slot_ = slot;
     c->generation_ = componentSlots_[slot].generation;
-    for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_}) list->push_back(c);
+    for (auto* list : ComponentLists()) list->push_back(c);
     pendingStart_.push_back(c);
 }
 
@@ -242,7 +242,7 @@ void World::Compact() {
     if (removedComponents_ == 0 && graveyard_.empty() && componentGraveyard_.empty()) return;
     if (removedComponents_ > 0) {
         auto gone = [](Component* c) { return c && c->removed_; };
-        for (auto* list : {&running_, &updaters_, &lateUpdaters_, &guiUsers_})
+        for (auto* list : ComponentLists())
             list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
         removedComponents_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ private:
     // Calls fn on each started, live component of a hook's list, and drops those whose class turned
     // out to leave the hook empty.
     template <class Fn> void RunHook(std::vector<Component*>& list, uint8_t hook, Fn&& fn);
+    // Every list that holds components in the order added: all of them, and each hook's.
+    std::array<std::vector<Component*>*, 4> ComponentLists() { return {&running_, &updaters_, &lateUpdaters_, &guiUsers_}; }
 
     std::vector<ObjectSlot>    objects_;
     std::vector<uint32_t>      freeObjectSlots_;

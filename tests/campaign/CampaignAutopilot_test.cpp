@@ -9,14 +9,10 @@ class CampaignAutopilotTest : public CampaignTest {
 protected:
     void SetUp() override {
         CampaignTest::SetUp();
-        BuildBareWorld();
-        KeepWaveGoingFromAfar();
-        BringInShip();
+        PlayInFirstSector();
         Autopilot::ResetForTests();
         Autopilot::SetWayOut(Warpgate::FindWayOut);
         pilot = Autopilot::Create();
-        SkarversGameController* rgc = SkarversGameController::Create();
-        rgc->EnterSector(rgc->GetSector(0, 0));
     }
     void TearDown() override {
         Autopilot::ResetForTests();

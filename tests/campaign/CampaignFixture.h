@@ -24,6 +24,16 @@ protected:
         WorldTest::TearDown();
     }
 
+    // A bare play world with the ship in, a campaign controller and its first sector entered.
+    SkarversGameController* PlayInFirstSector() {
+        BuildBareWorld();
+        KeepWaveGoingFromAfar();
+        BringInShip();  // without one the world manager would end the game
+        SkarversGameController* rgc = SkarversGameController::Create();
+        rgc->EnterSector(rgc->GetSector(0, 0));
+        return rgc;
+    }
+
     static void StandIn(const std::string& scene) {
         if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [] {});
     }

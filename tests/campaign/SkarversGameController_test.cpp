@@ -82,11 +82,7 @@ TEST_F(ControllerTest, TheMapEndsTheSectorAndTheCampaignSurvivesTheSceneChange) 
 }
 
 TEST_F(ControllerTest, TheGateOpensTenSecondsOfGameTimeAfterTheSectorBegins) {
-    BuildBareWorld();
-    KeepWaveGoingFromAfar();
-    BringInShip();
-    SkarversGameController* rgc = SkarversGameController::Create();
-    rgc->EnterSector(rgc->GetSector(0, 0));
+    PlayInFirstSector();
     engine::Time::SetTimeScale(0.0f);
     RunSeconds(20.0f);
     EXPECT_EQ(Gate(), nullptr) << "no game time passes while paused";
@@ -100,11 +96,7 @@ TEST_F(ControllerTest, TheGateOpensTenSecondsOfGameTimeAfterTheSectorBegins) {
 }
 
 TEST_F(ControllerTest, LeavingASectorEarlyOpensNoGate) {
-    BuildBareWorld();
-    KeepWaveGoingFromAfar();
-    BringInShip();  // without one the world manager would end the game
-    SkarversGameController* rgc = SkarversGameController::Create();
-    rgc->EnterSector(rgc->GetSector(0, 0));
+    SkarversGameController* rgc = PlayInFirstSector();
     RunSeconds(5.0f);
     ASSERT_EQ(RGC(), rgc);
     rgc->EnterGalaxyOverlay();

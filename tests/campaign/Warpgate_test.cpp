@@ -12,11 +12,7 @@ class WarpgateTest : public CampaignTest {
 protected:
     void SetUp() override {
         CampaignTest::SetUp();
-        BuildBareWorld();
-        KeepWaveGoingFromAfar();
-        BringInShip();
-        SkarversGameController* rgc = SkarversGameController::Create();
-        rgc->EnterSector(rgc->GetSector(0, 0));
+        PlayInFirstSector();
         gate = Warpgate::Create();
         gate->transform().SetPosition(glm::vec3(0.0f));
         gateRef = gate;

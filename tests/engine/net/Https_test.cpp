@@ -1,6 +1,7 @@
 #include "engine/net/Net.h"
 #include "engine/net/WebRequest.h"
 #include "support/HttpTestServer.h"
+#include "support/LoopbackListener.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -100,35 +101,6 @@ private:
     bool        made_ = false;
 };
 
-// A loopback port that completes TCP connections (the kernel does, from the backlog) and never reads
-// or answers them: a TLS hello sent there waits for ever, as it would with a server that hangs.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family      = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length        = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() {
-        if (fd_ >= 0) close(fd_);
-    }
-    SilentListener(const SilentListener&)            = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-
-    bool ok() const { return port_ != 0; }
-    int  Port() const { return port_; }
-
-private:
-    int fd_   = -1;
-    int port_ = 0;
-};
-
 class HttpsTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -178,7 +150,8 @@ TEST_F(HttpsTest, HandshakesRunOffTheFrameAndTheTestTrustStoreIsWhatVerifies) {
 }
 
 TEST_F(HttpsTest, QuittingWithAHandshakeInFlightTakesUnderATenthOfASecond) {
-    SilentListener silent;
+    // Takes the connection and never answers the TLS hello.
+    testing_support::LoopbackListener silent(16);
     ASSERT_TRUE(silent.ok()) << "no loopback port to listen on";
     Net::SetTimeouts(30.0f, 60.0f);
     // The best of three, so a busy machine's scheduling does not count; waiting for the server or a

@@ -2,13 +2,9 @@
 #include "engine/net/WebForm.h"
 #include "engine/net/WebRequest.h"
 #include "support/HttpTestServer.h"
+#include "support/LoopbackListener.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -192,42 +188,12 @@ TEST_F(WebRequestTest, TotalTimeoutEndsUnansweredRequestWithoutBlockingFrames) {
     EXPECT_LT(longestUpdate, kLongestAllowedUpdate);
 }
 
-// A listener whose accept queue is full and never drained: the kernel drops further
-// connection attempts, so a client's connect stalls until its own timeout.
-class StalledListener {
-public:
-    StalledListener() {
-        listenFd_ = Bind();
-        listen(listenFd_, 0);
-        for (int& filler : fillers_) {
-            filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(filler, reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
-        }
-    }
-    ~StalledListener() {
-        for (int filler : fillers_) close(filler);
-        close(listenFd_);
-    }
-    int Port() const { return ntohs(address_.sin_port); }
-
-private:
-    int Bind() {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        address_.sin_family = AF_INET;
-        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address_;
-        bind(fd, reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address_), &length);
-        return fd;
-    }
-
-    sockaddr_in address_{};
-    int         listenFd_ = -1;
-    int         fillers_[2] = {-1, -1};
-};
-
 TEST_F(WebRequestTest, ConnectTimeoutEndsStalledConnect) {
-    StalledListener stalled;
+    // A full accept queue that is never drained: the kernel drops further connection attempts, so a
+    // client's connect stalls until its own timeout.
+    testing_support::LoopbackListener stalled(0);
+    ASSERT_TRUE(stalled.ok());
+    stalled.Fill(2);
     Net::SetTimeouts(0.2f, 2.0f);
     const auto start = Clock::now();
     RequestPtr r = WebRequest::Get("http://127.0.0.1:" + std::to_string(stalled.Port()) + "/");

@@ -259,17 +259,22 @@ int ThreadsNamed(const std::string& prefix) {
     return count;
 }
 
+// A test-sized window asking a software rasteriser for two threads.
+WindowOptions TwoRasterThreads() {
+    WindowOptions options;
+    options.width           = testWidth;
+    options.height          = testHeight;
+    options.softwareThreads = 2;
+    return options;
+}
+
 // The count must be in place before the first context, when llvmpipe reads it; on a GPU nothing of it
 // is left. Each test runs in a process of its own, so this window makes the process's first context.
 TEST(SoftwareRasterThreads, SoftwareGlStartsWithTheAskedNumberAndAGpuWithoutIt) {
     if (std::getenv("LP_NUM_THREADS") != nullptr) GTEST_SKIP() << "LP_NUM_THREADS is set by the user";
     Platform::Reset();
-    WindowOptions options;
-    options.width = testWidth;
-    options.height = testHeight;
-    options.softwareThreads = 2;
     std::string error;
-    auto window = SdlWindow::Create(options, error);
+    auto window = SdlWindow::Create(TwoRasterThreads(), error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     const char* threads = std::getenv("LP_NUM_THREADS");
     if (window->graphics().software) {
@@ -290,12 +295,8 @@ TEST(SoftwareRasterThreads, TheUsersOwnCountIsKept) {
     if (std::getenv("LP_NUM_THREADS") != nullptr) GTEST_SKIP() << "LP_NUM_THREADS is set by the user";
     setenv("LP_NUM_THREADS", "3", 1);
     Platform::Reset();
-    WindowOptions options;
-    options.width = testWidth;
-    options.height = testHeight;
-    options.softwareThreads = 2;
     std::string error;
-    auto window = SdlWindow::Create(options, error);
+    auto window = SdlWindow::Create(TwoRasterThreads(), error);
     const char* threads = std::getenv("LP_NUM_THREADS");
     const std::string kept = threads != nullptr ? threads : "";
     const bool llvmpipe = window && window->graphics().renderer.find("llvmpipe") != std::string::npos;
