@@ -137,7 +137,7 @@ bool CheckCampaignSwitch(const Options& options, std::string& error) {
     return false;
 }
 
-std::string VersionNumber() { return "0.1.0"; }
+std::string VersionNumber() { return SKARVERS_VERSION; }
 std::string VersionText() { return "skarvers " + VersionNumber(); }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {

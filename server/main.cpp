@@ -12,7 +12,7 @@
 #include <thread>
 
 namespace {
-constexpr const char* kVersion = "skarvers-server 0.1.0";
+constexpr const char* kVersion = "skarvers-server " SKARVERS_VERSION;
 }
 
 int main(int argc, char** argv) {

@@ -15,6 +15,10 @@ SKARVERS_PACKAGES=(
 # skarvers_ensure_packages, so a user's ./test.sh does without.
 SKARVERS_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# Only tools/package.sh needs these: dpkg-shlibdeps computes the packages' dependencies, help2man makes
+# the man pages, lintian checks the result.
+SKARVERS_PACKAGING_PACKAGES=(dpkg-dev help2man lintian file)
+
 skarvers_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
 # Installs the packages that are missing; does nothing when all are there.
