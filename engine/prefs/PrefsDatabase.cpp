@@ -576,6 +576,8 @@ PrefsDatabase::Status PrefsDatabase::ReadRows(Rows& rows, const PrefsKeepsLarger
         return code == SQLITE_DONE || code == SQLITE_ROW ? Status::Ok() : FromCode(code);
     };
     Statement forward(db, select.c_str());
+    // The table is there (its version says so) but not as it was made: the schema is damaged.
+    if ((forward.code & 0xff) == SQLITE_ERROR) return Status::Damaged(sqlite3_errmsg(db));
     if (forward.code != SQLITE_OK) return FromCode(forward.code);
     Status status = scan(forward.stmt, nullptr);
     if (status || !salvaging) return status;
@@ -716,7 +718,8 @@ bool PrefsDatabase::Salvage(const std::string& reason, const PrefsKeepsLarger& k
                status.reason + "); keeping its " + found + " in memory" + note);
         return true;
     }
-    WriteLastGood();
+    // A sound copy stays as it is until the next one; a damaged or missing one is made now.
+    if (!hasCopy || copyDamaged) WriteLastGood();
     Report(path + " is damaged (" + reason + "); kept it as " + aside + " and saved the " + found +
            " that could be read into a fresh store" + note);
     return true;
