@@ -248,3 +248,61 @@ TEST_F(PrefsOddStoreTest, AReadOnlyFolderIsReadNoticedAndWrittenOnceWritableAgai
 }
 
 }  // namespace
+
+namespace {
+
+// Stores as the two earlier versions made them: no save numbers, then no checksums.
+struct OlderStoreCase {
+    const char* name;
+    const char* sql;
+};
+
+const OlderStoreCase olderStores[] = {
+    {"Version1", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+                 "PRAGMA application_id = 1399550582; PRAGMA user_version = 1; "
+                 "INSERT INTO prefs VALUES ('CounterSet_AllTime_shots_fired', 6742), ('name', 'ok'), ('half', 0.5), "
+                 "('blob', x'00ff')"},
+    {"Version2", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER) WITHOUT ROWID; "
+                 "PRAGMA application_id = 1399550582; PRAGMA user_version = 2; "
+                 "INSERT INTO prefs VALUES ('CounterSet_AllTime_shots_fired', 6742, 3), ('name', 'ok', 1), "
+                 "('half', 0.5, 2), ('blob', x'00ff', 1)"},
+};
+
+void PrintTo(const OlderStoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsUpgradeTest : public PrefsFixture, public ::testing::WithParamInterface<OlderStoreCase> {};
+
+TEST_P(PrefsUpgradeTest, KeepsEveryRowAndGivesEachItsChecksum) {
+    RunSql(StorePath(), GetParam().sql);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Prefs::Notice(), PrefsNotice::None);
+    Prefs::Close();
+    EXPECT_EQ(Pragma(StorePath(), "PRAGMA user_version"), "3");
+    EXPECT_EQ(Pragma(StorePath(), "SELECT count(*) FROM prefs WHERE checksum IS NOT NULL"), "4") << "the blob too";
+
+    // Read back as rows of this version: no damage; then a value changed behind its back is damage.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Prefs::Notice(), PrefsNotice::None);
+    EXPECT_EQ(Prefs::GetInt("CounterSet_AllTime_shots_fired"), 6742);
+    EXPECT_EQ(Prefs::GetString("name"), "ok");
+    EXPECT_EQ(Prefs::GetFloat("half"), 0.5f);
+    Prefs::Close();
+    RunSql(StorePath(), "UPDATE prefs SET value = 'bad' WHERE key = 'name'");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("1 row(s) failing their checksum"), std::string::npos) << errors;
+    EXPECT_EQ(Prefs::GetInt("CounterSet_AllTime_shots_fired"), 6742);
+    EXPECT_NE(Prefs::GetString("name"), "bad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsUpgradeTest, ::testing::ValuesIn(olderStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
