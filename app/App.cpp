@@ -210,6 +210,8 @@ int Run(const Options& options, const Game& game) {
         OpenStartWhenBooted(options, game, frame, startPending);
     }
 
+    // A clean exit: what the store holds becomes its last-good copy.
+    engine::Prefs::SaveLastGood();
     if (options.summary) PrintSummary(game, engine, stats, presents);
     if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
         engine::Log::Error("skarvers", "no screenshot was written to " + options.screenshot);

@@ -222,6 +222,7 @@ void STATE::GameOver() {
     PlayGameOverAudioInHighscores = true;
     GameEvents::ScoreFinished.Raise(score);
     SaveLastArcadeScore();
+    engine::Prefs::SaveLastGood();
     engine::Time::SetTimeScale(1.0f);
     GameEvents::GameEnded.Raise();
     gamesOver += 1;

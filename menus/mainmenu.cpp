@@ -31,6 +31,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -228,10 +229,15 @@ void mainmenu::OnGui() {
 }
 
 std::string mainmenu::StoreNoticeText(engine::PrefsNotice notice) {
+    auto Upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
     switch (notice) {
         case engine::PrefsNotice::Salvaged:     return "SAVED DATA WAS DAMAGED: EVERYTHING READABLE WAS RECOVERED";
         case engine::PrefsNotice::NewerVersion: return "SAVED BY A NEWER VERSION: PROGRESS IS NOT SAVED IN THIS ONE";
         case engine::PrefsNotice::NotSaved:     return "SAVED DATA CANNOT BE WRITTEN: PROGRESS IS KEPT UNTIL IT CAN BE";
+        case engine::PrefsNotice::Refused:      return "NOTHING WILL BE SAVED: " + Upper(engine::Prefs::NoticeDetail()) + ", NOT A FILE";
         case engine::PrefsNotice::None:         break;
     }
     return "";

@@ -56,6 +56,7 @@ void Set(const std::string& key, PrefsValue value) {
 PrefsNotice NoticeOf(const PrefsState& state) {
     using Mode = PrefsDatabase::Mode;
     const Mode mode = state.database.mode();
+    if (!state.database.Refused().empty()) return PrefsNotice::Refused;
     if (mode == Mode::Frozen && !state.salvaged) return PrefsNotice::NewerVersion;
     if (mode == Mode::Frozen || mode == Mode::Retry || state.saveFailed) return PrefsNotice::NotSaved;
     return state.salvaged ? PrefsNotice::Salvaged : PrefsNotice::None;
@@ -151,6 +152,11 @@ bool Prefs::Save() {
     return saved;
 }
 
+bool Prefs::SaveLastGood() {
+    Save();
+    return State().database.WriteLastGood();
+}
+
 void Prefs::Update(double now) {
     PrefsState& state = State();
     if (!HasUnsavedChanges() || NoticeOf(state) != PrefsNotice::NotSaved) return;
@@ -165,6 +171,10 @@ void Prefs::SetKeepsLarger(PrefsKeepsLarger rule) {
 
 PrefsNotice Prefs::Notice() {
     return State().notice;
+}
+
+std::string Prefs::NoticeDetail() {
+    return State().database.Refused();
 }
 
 Event<PrefsNotice>& Prefs::NoticeChanged() {

@@ -17,10 +17,13 @@ namespace engine {
 //
 // What the player must be told about the store is its Notice, and NoticeChanged is raised whenever that
 // changes (a layer that shows it joins at start-up and reads Notice() once for what happened before):
-//   Salvaged      the file was damaged; what could be read was kept, the original lies beside it
+//   Salvaged      the file (or its last-good copy) was damaged; the store was rebuilt from every row that
+//                 passes its checksum and from the copy, the original lies beside it
 //   NewerVersion  a newer version of the game made the file: read as far as understood, never written
 //   NotSaved      the file cannot be written now (read-only, disk full): saves are retried now and then
-enum class PrefsNotice { None, Salvaged, NewerVersion, NotSaved };
+//   Refused       something other than a file lies where the store or its copy belongs (NoticeDetail()
+//                 names it): the game plays on in memory and saves nothing
+enum class PrefsNotice { None, Salvaged, NewerVersion, NotSaved, Refused };
 
 class Prefs {
 public:
@@ -47,11 +50,16 @@ public:
     // reports once and returns false; memory and the pending changes are kept for a later Save().
     static bool        Save();
     static bool        HasUnsavedChanges();
+    // Save(), then copy the store to its last-good copy beside it, from which a damaged store is rebuilt
+    // (see PrefsDatabase). Called after each finished game and at a clean exit. True when written.
+    static bool        SaveLastGood();
     // A failed save is tried again at most every retrySeconds of `now`; the engine calls this each frame.
     static void        Update(double now);
 
     static void        SetKeepsLarger(PrefsKeepsLarger rule);  // the salvage rule of progress keys (kept)
     static PrefsNotice Notice();
+    // For Refused: the file's name and what it is, e.g. "prefs.sqlite3 is a FIFO"; else "".
+    static std::string NoticeDetail();
     static Event<PrefsNotice>& NoticeChanged();
 
     static void        ResetForTests();          // close without saving, clear memory

@@ -1,15 +1,22 @@
 #include "engine/prefs/PrefsDatabase.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/PrefsPages.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -17,14 +24,20 @@ namespace {
 
 // Marks the file as ours, so that a database of another schema is recognised as such.
 constexpr int         applicationId = 0x536B7276;  // "Skrv"
-// 2 added the save number of each row ("written"), so that the last written of two rows of a key is known.
-constexpr int         schemaVersion = 2;
-constexpr const char* selectSql[]   = {"SELECT key, value, 0 FROM prefs",        // version 1
-                                       "SELECT key, value, written FROM prefs"};  // version 2 and later
-constexpr const char* upsertSql     = "INSERT OR REPLACE INTO prefs(key, value, written) VALUES (?1, ?2, ?3)";
+// 2 added the save number of each row ("written"), so that the last written of two rows of a key is known;
+// 3 the checksum of each row, so that a value damaged where SQLite sees a valid page is known too.
+constexpr int         schemaVersion = 3;
+constexpr const char* selectSql[]   = {"SELECT key, value, 0, NULL FROM prefs",              // version 1
+                                       "SELECT key, value, written, NULL FROM prefs",        // version 2
+                                       "SELECT key, value, written, checksum FROM prefs"};   // 3 and later
+constexpr const char* upsertSql     = "INSERT OR REPLACE INTO prefs(key, value, written, checksum) "
+                                      "VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* deleteSql     = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* damagedSuffix = ".damaged-";
 constexpr const char* freshSuffix   = ".new";
+constexpr const char* lastGoodSuffix = ".last-good";
+// The smallest page SQLite writes; a store is made of whole pages.
+constexpr size_t      minPageBytes   = 512;
 // Files SQLite keeps next to the database; a stale one would be replayed into a fresh store.
 constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -50,17 +63,29 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+// A column as SQLite holds it; the text or blob stays the statement's until its next step.
+PrefsCell ColumnCell(sqlite3_stmt* stmt, int column) {
+    PrefsCell cell;
+    cell.type = sqlite3_column_type(stmt, column);
+    if (cell.type == SQLITE_INTEGER) cell.integer = sqlite3_column_int64(stmt, column);
+    if (cell.type == SQLITE_FLOAT) cell.real = sqlite3_column_double(stmt, column);
+    if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+        const void* bytes = sqlite3_column_blob(stmt, column);
+        if (bytes) cell.bytes = {static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+    }
+    return cell;
+}
+
 // Only what Write stores is accepted; anything else is a row this version does not understand.
-bool ReadValue(sqlite3_stmt* stmt, int column, PrefsValue& value) {
-    switch (sqlite3_column_type(stmt, column)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 number = sqlite3_column_int64(stmt, column);
-            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return false;
-            value = static_cast<int>(number);
+bool ReadValue(const PrefsCell& cell, PrefsValue& value) {
+    switch (cell.type) {
+        case SQLITE_INTEGER:
+            if (cell.integer < std::numeric_limits<int>::min() || cell.integer > std::numeric_limits<int>::max())
+                return false;
+            value = static_cast<int>(cell.integer);
             return true;
-        }
-        case SQLITE_FLOAT: value = static_cast<float>(sqlite3_column_double(stmt, column)); return true;
-        case SQLITE_TEXT:  value = ColumnText(stmt, column); return true;
+        case SQLITE_FLOAT: value = static_cast<float>(cell.real); return true;
+        case SQLITE_TEXT:  value = std::string(cell.bytes); return true;
         // SQLite stores a bound NaN as NULL.
         case SQLITE_NULL:  value = std::numeric_limits<float>::quiet_NaN(); return true;
         default:           return false;
@@ -101,10 +126,71 @@ std::string MoveAside(const std::string& path) {
     return moved ? aside : std::string();
 }
 
+// What lies at `file` when it is neither a regular file (or a link to one) nor missing, else "".
+std::string OddFile(const std::string& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) return "";
+    if (S_ISLNK(info.st_mode) && stat(file.c_str(), &info) != 0) {
+        if (errno == ELOOP) return "is a link that loops";
+        return errno == ENOENT ? "is a link to nothing" : "";
+    }
+    if (S_ISREG(info.st_mode)) return "";
+    if (S_ISDIR(info.st_mode)) return "is a folder";
+    if (S_ISFIFO(info.st_mode)) return "is a FIFO";
+    if (S_ISSOCK(info.st_mode)) return "is a socket";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "is a device";
+    return "is of an unknown kind";
+}
+
+// The whole of a regular file; opened without blocking, and refused when it is anything else.
+bool ReadWholeFile(const std::string& file, std::string& bytes) {
+    bytes.clear();
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    close(fd);
+    return ok;
+}
+
+// Why a file of `bytes` is too short to be a store, or "": a store is made whole, of whole pages.
+std::string CutShort(const std::string& bytes) {
+    if (bytes.empty()) return "empty file";
+    if (bytes.size() < minPageBytes) return "too short to be a store: " + std::to_string(bytes.size()) + " byte(s)";
+    const size_t declared = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t page     = declared == 1 ? 65536 : declared;
+    const bool   valid    = page >= minPageBytes && page <= 65536 && (page & (page - 1)) == 0;
+    if (valid && bytes.size() % page != 0) return "cut short inside a page";
+    return "";
+}
+
+// After the rename, the folder's entry is on disk too.
+void SyncFolderOf(const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const int         fd     = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);
+    close(fd);
+}
+
+std::string FileName(const std::string& file) {
+    return std::filesystem::path(file).filename().string();
+}
+
 // The value column has no declared type, so each value keeps the storage class it was bound with:
 // that is the value's type.
 std::string CreateSchemaSql() {
-    return "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER) WITHOUT ROWID; "
+    return "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER, checksum INTEGER) "
+           "WITHOUT ROWID; "
            "PRAGMA application_id = " + std::to_string(applicationId) + "; "
            "PRAGMA user_version = " + std::to_string(schemaVersion) + "; COMMIT";
 }
@@ -158,10 +244,27 @@ struct PrefsDatabase::Row {
         if (keepsLarger && numeric != candidateNumeric) return candidateNumeric;
         return candidate.written >= written;
     }
+
+    // Adds `row` of `key`, or keeps it in place of the row already there if the rule says so. False
+    // when the key was there already.
+    static bool Keep(Rows& rows, std::string_view key, Row row, const PrefsKeepsLarger& keepsLarger) {
+        auto kept = rows.find(key);
+        if (kept == rows.end()) {
+            rows.emplace(std::string(key), std::move(row));
+            return true;
+        }
+        const bool larger = keepsLarger && keepsLarger(kept->first);
+        if (kept->second.LosesTo(row, larger)) kept->second = std::move(row);
+        return false;
+    }
 };
 
 PrefsDatabase::~PrefsDatabase() {
     Close();
+}
+
+std::string PrefsDatabase::LastGoodPath(const std::string& storePath) {
+    return storePath + lastGoodSuffix;
 }
 
 bool PrefsDatabase::Open(const std::string& filePath, const PrefsKeepsLarger& keepsLarger, PrefsEntries& entries,
@@ -170,11 +273,20 @@ bool PrefsDatabase::Open(const std::string& filePath, const PrefsKeepsLarger& ke
     entries.clear();
     salvaged = false;
     path     = filePath;
+    for (const std::string& file : {filePath, filePath + companionSuffixes[0], filePath + companionSuffixes[1],
+                                    filePath + companionSuffixes[2], LastGoodPath(filePath)}) {
+        const std::string what = OddFile(file);
+        if (!what.empty()) return Refuse(file, what, keepsLarger, entries);
+    }
     std::error_code error;
-    // A store is never empty once made, so a file of no bytes has lost what it held.
-    if (std::filesystem::is_regular_file(filePath, error) && std::filesystem::file_size(filePath, error) == 0) {
-        salvaged = true;
-        return Salvage("empty file", keepsLarger, entries);
+    if (std::filesystem::is_regular_file(filePath, error)) {
+        std::string bytes;
+        ReadWholeFile(filePath, bytes);
+        const std::string shortBy = CutShort(bytes);
+        if (!shortBy.empty()) {
+            salvaged = true;
+            return Salvage(shortBy, keepsLarger, entries);
+        }
     }
     Status status = OpenFile(filePath, true);
     if (status) {
@@ -186,6 +298,10 @@ bool PrefsDatabase::Open(const std::string& filePath, const PrefsKeepsLarger& ke
         else status = readOnly;
     }
     if (mode_ != Mode::Closed) status = Inspect(keepsLarger, entries);
+    if (status && mode_ == Mode::Writable) {
+        status = CheckLastGood(keepsLarger, entries);
+        if (!copyNote.empty()) salvaged = true;
+    }
     if (status) {
         if (mode_ == Mode::Retry)
             Report(path + " cannot be written; its values are read and changes are kept until it can be");
@@ -202,14 +318,32 @@ bool PrefsDatabase::Open(const std::string& filePath, const PrefsKeepsLarger& ke
     return false;
 }
 
+// Nothing is opened through the odd name. The store itself, when it is a file, is still read (from a copy
+// of its bytes in memory, as its companions may be the odd ones), so the player sees what they have.
+bool PrefsDatabase::Refuse(const std::string& file, const std::string& what, const PrefsKeepsLarger& keepsLarger,
+                           PrefsEntries& entries) {
+    mode_   = Mode::Frozen;
+    refused = FileName(file) + " " + what;
+    Rows rows;
+    bool damaged = false;
+    if (file != path) ReadFileRows(path, keepsLarger, rows, damaged);
+    for (auto& [key, row] : rows) entries.insert_or_assign(key, std::move(row.value));
+    Report(file + " " + what + ", not a file: nothing is saved; playing on with " + std::to_string(rows.size()) +
+           " value(s) in memory");
+    return !rows.empty();
+}
+
 void PrefsDatabase::Close() {
     sqlite3_close_v2(db);
     db = nullptr;
     path.clear();
+    refused.clear();
+    copyNote.clear();
     mode_                = Mode::Closed;
     version              = 0;
     lastWritten          = 0;
     writeFailureReported = false;
+    copyFailureReported  = false;
 }
 
 // Without this, closing would checkpoint into a file that must be kept as found.
@@ -246,13 +380,33 @@ PrefsDatabase::Status PrefsDatabase::OpenFile(const std::string& filePath, bool 
         sqlite3_extended_result_codes(db, 1);
         // FULL syncs the log at every commit, so a completed Save survives power loss, not only a crash;
         // the fullfsync pragmas make that hold on Apple systems too, where a plain fsync leaves the cache.
+        // secure_delete zeroes what a change leaves behind, so that no old row is found in the pages
+        // when a damaged file is read page by page.
         code = sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON; PRAGMA checkpoint_fullfsync = ON; "
-                                "SELECT count(*) FROM sqlite_schema",
+                                "PRAGMA secure_delete = ON; SELECT count(*) FROM sqlite_schema",
                             nullptr, nullptr, nullptr);
     }
     if (code == SQLITE_OK || writable) return FromCode(code);
     CloseWithoutCheckpoint();
     code = sqlite3_open_v2(ImmutableUri(filePath).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    return FromCode(code);
+}
+
+// A file's bytes as a database in memory, read only: no name on disk is opened through it.
+PrefsDatabase::Status PrefsDatabase::OpenImage(const std::string& bytes) {
+    mode_ = Mode::Frozen;
+    int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) return FromCode(code);
+    sqlite3_extended_result_codes(db, 1);
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
+    if (!image) return FromCode(SQLITE_NOMEM);
+    std::memcpy(image, bytes.data(), bytes.size());
+    // A store in WAL mode says so in its header; in memory it is read as one without a log.
+    if (bytes.size() >= 20 && image[18] == 2 && image[19] == 2) image[18] = image[19] = 1;
+    code = sqlite3_deserialize(db, "main", image, static_cast<sqlite3_int64>(bytes.size()),
+                               static_cast<sqlite3_int64>(bytes.size() + 1),
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
     if (code == SQLITE_OK) code = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     return FromCode(code);
 }
@@ -270,6 +424,14 @@ bool PrefsDatabase::ReopenWritable() {
     CloseWithoutCheckpoint();
     if (mode_ == Mode::Writable) mode_ = Mode::Retry;
     return false;
+}
+
+// Which columns the table has: 1 for key and value, 2 with the save number, 3 with the checksum.
+int PrefsDatabase::ColumnsVersion() {
+    Statement checksum(db, "SELECT checksum FROM prefs LIMIT 0");
+    if (checksum.code == SQLITE_OK) return 3;
+    Statement written(db, "SELECT written FROM prefs LIMIT 0");
+    return written.code == SQLITE_OK ? 2 : 1;
 }
 
 // Reads everything before anything is written, so a damaged or newer file is kept as found.
@@ -293,6 +455,11 @@ PrefsDatabase::Status PrefsDatabase::Inspect(const PrefsKeepsLarger& keepsLarger
     if (fresh) status = CreateSchema();
     else if (appId != applicationId || version < 1) return Status::Damaged("not a preferences store");
     if (!status) return status;
+    // A damaged version number must not turn the checksums off, nor on.
+    const int columns = ColumnsVersion();
+    if (columns != std::min(version, schemaVersion))
+        return Status::Damaged("version " + std::to_string(version) + " with the columns of version " +
+                               std::to_string(columns));
     if (version > schemaVersion && mode_ != Mode::Frozen) {
         Report(path + " was written by a newer version of the game; reading what this version knows, "
                       "leaving the file unchanged");
@@ -301,10 +468,11 @@ PrefsDatabase::Status PrefsDatabase::Inspect(const PrefsKeepsLarger& keepsLarger
         status = OpenFile(path, false);
         if (!status) return status;
     }
-    std::map<std::string, Row, std::less<>> rows;
-    int                                     skipped = 0;
-    status = ReadRows(rows, keepsLarger, false, skipped);
+    Rows rows;
+    int  skipped = 0, damaged = 0;
+    status = ReadRows(rows, keepsLarger, false, skipped, damaged);
     if (!status) return status;
+    if (damaged > 0) return Status::Damaged(std::to_string(damaged) + " row(s) failing their checksum");
     for (auto& [key, row] : rows) entries.insert_or_assign(key, std::move(row.value));
     if (skipped > 0)
         Report("skipped " + std::to_string(skipped) + " row(s) of " + path + " holding values of an unexpected type");
@@ -338,41 +506,78 @@ PrefsDatabase::Status PrefsDatabase::CreateSchema() {
     return status;
 }
 
+// Adds the columns a store of an older version lacks and gives every row, whatever it holds, its
+// checksum: one transaction, so the file is either of the old version or of this one.
 PrefsDatabase::Status PrefsDatabase::Upgrade() {
-    if (version != 1) return Status::Ok();
-    Status status = Exec("BEGIN; ALTER TABLE prefs ADD COLUMN written INTEGER; PRAGMA user_version = 2; COMMIT");
+    if (version >= schemaVersion) return Status::Ok();
+    std::string sql = "BEGIN; ";
+    if (version == 1) sql += "ALTER TABLE prefs ADD COLUMN written INTEGER; ";
+    sql += "ALTER TABLE prefs ADD COLUMN checksum INTEGER";
+    Status status = Exec(sql.c_str());
+    if (status) {
+        Statement select(db, "SELECT key, value, written FROM prefs");
+        Statement update(db, "UPDATE prefs SET checksum = ?2 WHERE key = ?1");
+        status = FromCode(select.code != SQLITE_OK ? select.code : update.code);
+        std::vector<std::pair<sqlite3_value*, long long>> sums;
+        int code = SQLITE_OK;
+        while (status && (code = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+            const PrefsCell key = ColumnCell(select.stmt, 0);
+            sums.emplace_back(sqlite3_value_dup(sqlite3_column_value(select.stmt, 0)),
+                              PrefsChecksum(key.bytes, ColumnCell(select.stmt, 1), sqlite3_column_int64(select.stmt, 2)));
+        }
+        if (status && code != SQLITE_DONE) status = FromCode(code);
+        for (const auto& [key, sum] : sums) {
+            if (status) {
+                code = sqlite3_bind_value(update.stmt, 1, key);
+                if (code == SQLITE_OK) code = sqlite3_bind_int64(update.stmt, 2, sum);
+                if (code == SQLITE_OK) code = sqlite3_step(update.stmt);
+                sqlite3_reset(update.stmt);
+                if (code != SQLITE_DONE) status = FromCode(code);
+            }
+            sqlite3_value_free(key);
+        }
+    }
+    if (status) status = Exec(("PRAGMA user_version = " + std::to_string(schemaVersion) + "; COMMIT").c_str());
     if (!status && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (status) version = 2;
+    if (status) version = schemaVersion;
     return status;
 }
 
 // Salvaging, a scan stops at the first unreadable page. A second one from the far end reads what lies
 // beyond it, and seeks into the key space from every two-character start read the leaves between, each
-// until it fails or meets a row already read.
-PrefsDatabase::Status PrefsDatabase::ReadRows(std::map<std::string, Row, std::less<>>& rows,
-                                              const PrefsKeepsLarger& keepsLarger, bool salvaging, int& skipped) {
-    const std::string select = selectSql[version == 1 ? 0 : 1];
+// until it fails or meets a row already read. A row failing its checksum counts in `damaged` and is
+// never read.
+PrefsDatabase::Status PrefsDatabase::ReadRows(Rows& rows, const PrefsKeepsLarger& keepsLarger, bool salvaging,
+                                              int& skipped, int& damaged) {
+    const int         columns     = std::min(std::max(version, 1), schemaVersion);
+    const bool        checksummed = columns >= 3;
+    const std::string select      = selectSql[columns - 1];
     auto scan = [&](sqlite3_stmt* statement, const std::string* from) {
         sqlite3_reset(statement);
         if (from) BindText(statement, 1, *from);
         int code;
         while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-            Row row;
-            if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || !ReadValue(statement, 1, row.value)) {
+            const PrefsCell key = ColumnCell(statement, 0);
+            Row             row;
+            row.written = sqlite3_column_int64(statement, 2);
+            if (checksummed && (sqlite3_column_type(statement, 3) != SQLITE_INTEGER ||
+                                sqlite3_column_int64(statement, 3) !=
+                                    PrefsChecksum(key.bytes, ColumnCell(statement, 1), row.written))) {
+                if (!from) ++damaged;
+                continue;
+            }
+            if (key.type != SQLITE_TEXT || !ReadValue(ColumnCell(statement, 1), row.value)) {
                 if (!from) ++skipped;
                 continue;
             }
-            row.written        = sqlite3_column_int64(statement, 2);
-            lastWritten        = std::max(lastWritten, row.written);
-            std::string key    = ColumnText(statement, 0);
-            const bool  larger = keepsLarger && keepsLarger(key);
-            auto [kept, added] = rows.try_emplace(std::move(key), row);
-            if (!added && from) break;
-            if (!added && kept->second.LosesTo(row, larger)) kept->second = std::move(row);
+            lastWritten = std::max(lastWritten, row.written);
+            if (!Row::Keep(rows, key.bytes, std::move(row), keepsLarger) && from) break;
         }
         return code == SQLITE_DONE || code == SQLITE_ROW ? Status::Ok() : FromCode(code);
     };
     Statement forward(db, select.c_str());
+    // The table is there (its version says so) but not as it was made: the schema is damaged.
+    if ((forward.code & 0xff) == SQLITE_ERROR) return Status::Damaged(sqlite3_errmsg(db));
     if (forward.code != SQLITE_OK) return FromCode(forward.code);
     Status status = scan(forward.stmt, nullptr);
     if (status || !salvaging) return status;
@@ -391,25 +596,115 @@ PrefsDatabase::Status PrefsDatabase::ReadRows(std::map<std::string, Row, std::le
     return status;
 }
 
+// Every row of the file at `filePath` that passes its checksum, read without opening the file through
+// SQLite: through SQLite from a copy in memory, and when that finds damage, from its pages as well.
+// False when there is no such file.
+bool PrefsDatabase::ReadFileRows(const std::string& filePath, const PrefsKeepsLarger& keepsLarger, Rows& rows,
+                                 bool& damaged) {
+    damaged = false;
+    std::string bytes;
+    if (!ReadWholeFile(filePath, bytes)) return false;
+    PrefsDatabase image;
+    image.path    = filePath;
+    Status status = CutShort(bytes).empty() ? image.OpenImage(bytes) : Status::Damaged("cut short");
+    if (status) status = image.IntegrityCheck();
+    if (status) {
+        Statement header(image.db, "SELECT (SELECT * FROM pragma_application_id), (SELECT * FROM pragma_user_version)");
+        const bool ours = header.code == SQLITE_OK && sqlite3_step(header.stmt) == SQLITE_ROW &&
+                          sqlite3_column_int(header.stmt, 0) == applicationId;
+        image.version = ours ? sqlite3_column_int(header.stmt, 1) : 0;
+        if (!ours || image.version < 1 || image.ColumnsVersion() != std::min(image.version, schemaVersion))
+            status = Status::Damaged("not a preferences store");
+    }
+    int skipped = 0, failed = 0;
+    if (status) status = image.ReadRows(rows, keepsLarger, false, skipped, failed);
+    if (status && failed == 0) return true;
+    damaged = true;
+    if (image.db) {
+        image.version = image.ColumnsVersion();
+        image.ReadRows(rows, keepsLarger, true, skipped, failed);
+    }
+    ScanPrefsPages(bytes, [&](const PrefsPageRow& found) {
+        Row row;
+        row.written = found.written;
+        if (ReadValue(found.value, row.value)) Row::Keep(rows, found.key, std::move(row), keepsLarger);
+    });
+    return true;
+}
+
+// With the store read whole: a copy is made if there is none; a damaged one is kept aside and made anew;
+// and the store must hold as much of each progress key as its copy, else something sent it back.
+PrefsDatabase::Status PrefsDatabase::CheckLastGood(const PrefsKeepsLarger& keepsLarger, const PrefsEntries& entries) {
+    const std::string copy = LastGoodPath(path);
+    Rows              rows;
+    bool              damaged = false;
+    if (!ReadFileRows(copy, keepsLarger, rows, damaged)) {
+        WriteLastGood();
+        return Status::Ok();
+    }
+    for (const auto& [key, row] : rows) {
+        if (!keepsLarger || !keepsLarger(key)) continue;
+        auto entry = entries.find(key);
+        Row  stored;
+        if (entry != entries.end()) stored.value = entry->second;
+        if (entry == entries.end() || stored.LosesTo(row, true)) return Status::Damaged("behind its last-good copy in " + key);
+    }
+    if (damaged) {
+        const std::string aside = MoveAside(copy);
+        copyNote = "its last-good copy was damaged" + (aside.empty() ? std::string() : ", kept as " + aside);
+        WriteLastGood();
+        Report(path + " is sound; " + copyNote + " and made anew");
+    }
+    return Status::Ok();
+}
+
+// The damaged store's rows that pass their checksum, read through SQLite as far as it can and from the
+// file's pages, merged with the last-good copy's; the original (and a damaged copy) kept beside.
 bool PrefsDatabase::Salvage(const std::string& reason, const PrefsKeepsLarger& keepsLarger, PrefsEntries& entries) {
-    std::map<std::string, Row, std::less<>> rows;
-    int                                     skipped = 0;
+    Rows rows;
+    int  skipped = 0, failed = 0;
     if (db) {
         // Lets SQLite read a file shorter than its header says (it still refuses to write through it).
         Exec("PRAGMA writable_schema = ON");
-        // A store of the first version has no save numbers.
-        Statement probe(db, "SELECT written FROM prefs LIMIT 0");
-        version = probe.code == SQLITE_OK ? schemaVersion : 1;
-        ReadRows(rows, keepsLarger, true, skipped);
+        version = ColumnsVersion();
+        ReadRows(rows, keepsLarger, true, skipped, failed);
     }
     CloseWithoutCheckpoint();
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    ScanPrefsPages(bytes, [&](const PrefsPageRow& found) {
+        Row row;
+        row.written = found.written;
+        if (ReadValue(found.value, row.value)) Row::Keep(rows, found.key, std::move(row), keepsLarger);
+    });
+    Rows              copyRows;
+    bool              copyDamaged = false;
+    const std::string copy        = LastGoodPath(path);
+    const bool        hasCopy     = ReadFileRows(copy, keepsLarger, copyRows, copyDamaged);
+    size_t fromCopy = 0;
+    for (auto& [key, row] : copyRows) {
+        auto       kept   = rows.find(key);
+        const bool absent = kept == rows.end();
+        const Row  before = absent ? Row{} : kept->second;
+        Row::Keep(rows, key, std::move(row), keepsLarger);
+        const Row& after = rows.find(key)->second;
+        if (absent || after.written != before.written || !(after.value == before.value)) ++fromCopy;
+    }
+    for (const auto& [key, row] : rows) lastWritten = std::max(lastWritten, row.written);
     for (const auto& [key, row] : rows) entries.insert_or_assign(key, row.value);
-    const std::string found = std::to_string(rows.size()) + " value(s)";
+
+    std::string found = std::to_string(rows.size()) + " value(s)";
+    if (hasCopy) found += " (" + std::to_string(fromCopy) + " of them from its last-good copy)";
+    if (copyDamaged) {
+        const std::string aside = MoveAside(copy);
+        copyNote = "its last-good copy was damaged too" + (aside.empty() ? std::string() : ", kept as " + aside);
+    }
+    const std::string note  = copyNote.empty() ? std::string() : "; " + copyNote;
     const std::string aside = MoveAside(path);
     if (aside.empty()) {
         mode_ = Mode::Frozen;
         Report(path + " is damaged (" + reason + ") and could not be moved aside; keeping its " + found +
-               " in memory, the file is left as it is");
+               " in memory, the file is left as it is" + note);
         return true;
     }
     mode_         = Mode::Writable;
@@ -420,15 +715,17 @@ bool PrefsDatabase::Salvage(const std::string& reason, const PrefsKeepsLarger& k
         CloseWithoutCheckpoint();
         mode_ = Mode::Retry;
         Report(path + " is damaged (" + reason + "); kept it as " + aside + " but a fresh store cannot be made (" +
-               status.reason + "); keeping its " + found + " in memory");
+               status.reason + "); keeping its " + found + " in memory" + note);
         return true;
     }
+    // A sound copy stays as it is until the next one; a damaged or missing one is made now.
+    if (!hasCopy || copyDamaged) WriteLastGood();
     Report(path + " is damaged (" + reason + "); kept it as " + aside + " and saved the " + found +
-           " that could be read into a fresh store");
+           " that could be read into a fresh store" + note);
     return true;
 }
 
-PrefsDatabase::Status PrefsDatabase::WriteRows(const std::map<std::string, Row, std::less<>>& rows) {
+PrefsDatabase::Status PrefsDatabase::WriteRows(const Rows& rows) {
     Status status = Exec("BEGIN IMMEDIATE");
     if (!status) return status;
     Statement upsert(db, upsertSql);
@@ -437,6 +734,8 @@ PrefsDatabase::Status PrefsDatabase::WriteRows(const std::map<std::string, Row, 
         int code = BindText(upsert.stmt, 1, key);
         if (code == SQLITE_OK) code = BindValue(upsert.stmt, 2, row.value);
         if (code == SQLITE_OK) code = sqlite3_bind_int64(upsert.stmt, 3, row.written);
+        if (code == SQLITE_OK)
+            code = sqlite3_bind_int64(upsert.stmt, 4, PrefsChecksum(key, PrefsCell::Of(row.value), row.written));
         if (code == SQLITE_OK) code = sqlite3_step(upsert.stmt);
         sqlite3_reset(upsert.stmt);
         if (code != SQLITE_DONE) {
@@ -445,6 +744,46 @@ PrefsDatabase::Status PrefsDatabase::WriteRows(const std::map<std::string, Row, 
         }
     }
     return Exec("COMMIT");
+}
+
+bool PrefsDatabase::WriteLastGood() {
+    if (!db || mode_ != Mode::Writable) return false;
+    const std::string copy  = LastGoodPath(path);
+    const std::string fresh = copy + freshSuffix;
+    std::error_code   error;
+    for (const std::string& stale : {fresh, fresh + "-journal", fresh + "-wal", fresh + "-shm"})
+        std::filesystem::remove(stale, error);
+    sqlite3* target = nullptr;
+    int      code   = sqlite3_open_v2(fresh.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(target, "PRAGMA synchronous = FULL; PRAGMA fullfsync = ON", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", db, "main");
+        if (!backup) code = sqlite3_errcode(target);
+        else {
+            code = sqlite3_backup_step(backup, -1);
+            code = sqlite3_backup_finish(backup) == SQLITE_OK && code == SQLITE_DONE ? SQLITE_OK : code;
+        }
+    }
+    // A copy in rollback mode is one file: nothing of it is left in a log when it is renamed.
+    if (code == SQLITE_OK) code = sqlite3_exec(target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    std::string reason = code == SQLITE_OK ? "" : target ? sqlite3_errmsg(target) : sqlite3_errstr(code);
+    if (sqlite3_close(target) != SQLITE_OK && reason.empty()) reason = "closing failed";
+    Rows rows;
+    bool damaged = false;
+    if (reason.empty() && (!ReadFileRows(fresh, nullptr, rows, damaged) || damaged)) reason = "the copy read back damaged";
+    if (reason.empty()) {
+        std::filesystem::rename(fresh, copy, error);
+        if (error) reason = error.message();
+    }
+    if (reason.empty()) {
+        SyncFolderOf(copy);
+        copyFailureReported = false;
+        return true;
+    }
+    std::filesystem::remove(fresh, error);
+    if (!copyFailureReported) Report("writing the last-good copy " + copy + " failed (" + reason + ")");
+    copyFailureReported = true;
+    return false;
 }
 
 bool PrefsDatabase::Write(bool clearAll, const PrefsKeys& changedKeys, const PrefsEntries& entries) {
@@ -474,8 +813,12 @@ PrefsDatabase::Status PrefsDatabase::WriteChanges(bool clearAll, const PrefsKeys
         auto       entry = entries.find(key);
         Statement& write = entry == entries.end() ? erase : upsert;
         int        code  = BindText(write.stmt, 1, key);
-        if (code == SQLITE_OK && entry != entries.end()) code = BindValue(write.stmt, 2, entry->second);
-        if (code == SQLITE_OK && entry != entries.end()) code = sqlite3_bind_int64(write.stmt, 3, saveNumber);
+        if (entry != entries.end()) {
+            if (code == SQLITE_OK) code = BindValue(write.stmt, 2, entry->second);
+            if (code == SQLITE_OK) code = sqlite3_bind_int64(write.stmt, 3, saveNumber);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int64(write.stmt, 4, PrefsChecksum(key, PrefsCell::Of(entry->second), saveNumber));
+        }
         if (code == SQLITE_OK) code = sqlite3_step(write.stmt);
         sqlite3_reset(write.stmt);
         if (code != SQLITE_DONE) return FromCode(code);

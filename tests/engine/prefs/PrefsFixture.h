@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsPages.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -22,6 +24,28 @@ inline std::string ReadFile(const std::string& path) {
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs `sql` on the file at `path` as another program would, with checksum_of(key, value, written)
+// giving the checksum the store keeps with such a row.
+inline void RunSqlWithChecksums(const std::string& path, const char* sql) {
+    auto checksumOf = [](sqlite3_context* context, int, sqlite3_value** args) {
+        engine::PrefsCell value;
+        value.type = sqlite3_value_type(args[1]);
+        if (value.type == SQLITE_INTEGER) value.integer = sqlite3_value_int64(args[1]);
+        if (value.type == SQLITE_FLOAT) value.real = sqlite3_value_double(args[1]);
+        if (value.type == SQLITE_TEXT || value.type == SQLITE_BLOB)
+            value.bytes = {static_cast<const char*>(sqlite3_value_blob(args[1])),
+                           static_cast<size_t>(sqlite3_value_bytes(args[1]))};
+        const std::string key(static_cast<const char*>(sqlite3_value_blob(args[0])),
+                              static_cast<size_t>(sqlite3_value_bytes(args[0])));
+        sqlite3_result_int64(context, engine::PrefsChecksum(key, value, sqlite3_value_int64(args[2])));
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_create_function(db, "checksum_of", 3, SQLITE_UTF8, nullptr, checksumOf, nullptr, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 // Every test gets its own folder and a closed, empty store, and leaves neither behind.

@@ -74,7 +74,7 @@ const DamageCase damageCases[] = {
      },
      false, true},
     {"RootPageOverwritten",
-     [](const std::string& dir, const std::string& store) { OverwritePages(dir, store, 1, 3); }, false, false},
+     [](const std::string& dir, const std::string& store) { OverwritePages(dir, store, 1, 3); }, false, true},
     {"LeafPagesOverwritten",
      [](const std::string& dir, const std::string& store) { OverwritePages(dir, store, 6, 8); }, false, true},
     {"ForeignSchema",

@@ -38,7 +38,8 @@ void RunSql(const std::string& path, const char* sql) {
 }
 
 // Two saves write a key and its one-bit twin; flipping that bit in the file leaves two rows of the key:
-// the damage an older version then saved into, since the quick check passes it.
+// the damage an older version then saved into, since the quick check passes it. The flipped row fails
+// its checksum, so the key keeps its own row, whichever is larger or later.
 struct TwinCase {
     const char* name;
     const char* key;
@@ -46,16 +47,16 @@ struct TwinCase {
     int         keyValue;   // written by the first save when keyFirst, else by the second
     int         twinValue;
     bool        keyFirst;
-    int         kept;       // what the player keeps
+    int         kept;       // what the player keeps: the key's own row
 };
 
 const TwinCase twinCases[] = {
-    // A counter keeps the larger, though it was written first.
-    {"CounterKeepsTheLarger", "CounterSet_AllTime_destroyed_asteroids_small",
-     "CounterSet_AllTime_destroyed_asteroids_smalm", 435, 696, false, 696},
-    {"ScoreSlotKeepsTheLarger", "hszunnbasic-98", "hszunnbasic-9:", 1200, 5400, false, 5400},
-    // Any other key keeps the last written, though it is the smaller and the later in the file.
-    {"SettingKeepsTheLastWritten", "WhichSkybox", "WhichSkyboy", 7, 2, true, 2},
+    // The twin's row is the larger, yet not the counter's.
+    {"CounterKeepsItsOwnRow", "CounterSet_AllTime_destroyed_asteroids_small",
+     "CounterSet_AllTime_destroyed_asteroids_smalm", 435, 696, false, 435},
+    {"ScoreSlotKeepsItsOwnRow", "hszunnbasic-98", "hszunnbasic-9:", 1200, 5400, false, 1200},
+    // The twin's row is the last written, yet not the setting's.
+    {"SettingKeepsItsOwnRow", "WhichSkybox", "WhichSkyboy", 7, 2, true, 7},
 };
 
 void PrintTo(const TwinCase& c, std::ostream* out) {
@@ -83,7 +84,7 @@ protected:
     }
 };
 
-TEST_P(PrefsTwinRowTest, PassingTheQuickCheckIsStillFoundAndSalvagedByTheRule) {
+TEST_P(PrefsTwinRowTest, PassingTheQuickCheckIsStillFoundAndTheFlippedRowDropped) {
     const TwinCase& c = GetParam();
     ASSERT_TRUE(Prefs::Open(dir));
     Prefs::SetInt("other", 17);
@@ -123,8 +124,9 @@ TEST_F(PrefsOddStoreTest, RowsOfUnexpectedTypesAreSkippedAndTheRestKeptInPlace) 
     Prefs::SetInt("hszunnbasic-99", 9000);
     Prefs::SetString("name", "ok");
     Prefs::Close();
-    RunSql(StorePath(), "INSERT INTO prefs(key, value) VALUES ('blob', x'00ff'), ('huge', 9000000000), "
-                        "(x'6b6b', 1)");
+    RunSqlWithChecksums(StorePath(), "INSERT INTO prefs VALUES ('blob', x'00ff', 1, checksum_of('blob', x'00ff', 1)), "
+                                     "('huge', 9000000000, 1, checksum_of('huge', 9000000000, 1)), "
+                                     "(x'6b6b', 1, 1, checksum_of(x'6b6b', 1, 1))");
 
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Prefs::Open(dir));
@@ -139,6 +141,27 @@ TEST_F(PrefsOddStoreTest, RowsOfUnexpectedTypesAreSkippedAndTheRestKeptInPlace) 
     EXPECT_TRUE(FilesStartingWith("prefs.sqlite3.damaged").empty());
     Prefs::SetInt("later", 1);
     EXPECT_TRUE(Prefs::Save());
+}
+
+// Every row the store writes has its checksum: one without (or with another) is damage, never a value.
+TEST_F(PrefsOddStoreTest, RowsFailingTheirChecksumAreDamageAndNeverRead) {
+    ASSERT_TRUE(Prefs::Open(dir));
+    Prefs::SetInt("hszunnbasic-99", 9000);
+    Prefs::SetInt("CounterSet_AllTime_shots_fired", 500);
+    Prefs::Close();
+    RunSql(StorePath(), "INSERT INTO prefs(key, value) VALUES ('unsigned', 1); "
+                        "UPDATE prefs SET value = 10 WHERE key = 'CounterSet_AllTime_shots_fired'");
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("2 row(s) failing their checksum"), std::string::npos) << errors;
+    EXPECT_EQ(Prefs::Notice(), PrefsNotice::Salvaged);
+    EXPECT_FALSE(Prefs::HasKey("unsigned"));
+    EXPECT_EQ(Prefs::GetInt("hszunnbasic-99"), 9000);
+    // The last-good copy made when the store was first opened held no counter yet.
+    EXPECT_FALSE(Prefs::HasKey("CounterSet_AllTime_shots_fired"));
+    EXPECT_FALSE(FilesStartingWith("prefs.sqlite3.damaged-").empty());
 }
 
 TEST_F(PrefsOddStoreTest, ANewerVersionsFileIsReadAndNeverWritten) {
@@ -223,5 +246,63 @@ TEST_F(PrefsOddStoreTest, AReadOnlyFolderIsReadNoticedAndWrittenOnceWritableAgai
     ReloadFromDisk();
     EXPECT_EQ(Prefs::GetInt("hszunnbasic-99"), 9500);
 }
+
+}  // namespace
+
+namespace {
+
+// Stores as the two earlier versions made them: no save numbers, then no checksums.
+struct OlderStoreCase {
+    const char* name;
+    const char* sql;
+};
+
+const OlderStoreCase olderStores[] = {
+    {"Version1", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID; "
+                 "PRAGMA application_id = 1399550582; PRAGMA user_version = 1; "
+                 "INSERT INTO prefs VALUES ('CounterSet_AllTime_shots_fired', 6742), ('name', 'ok'), ('half', 0.5), "
+                 "('blob', x'00ff')"},
+    {"Version2", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER) WITHOUT ROWID; "
+                 "PRAGMA application_id = 1399550582; PRAGMA user_version = 2; "
+                 "INSERT INTO prefs VALUES ('CounterSet_AllTime_shots_fired', 6742, 3), ('name', 'ok', 1), "
+                 "('half', 0.5, 2), ('blob', x'00ff', 1)"},
+};
+
+void PrintTo(const OlderStoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrefsUpgradeTest : public PrefsFixture, public ::testing::WithParamInterface<OlderStoreCase> {};
+
+TEST_P(PrefsUpgradeTest, KeepsEveryRowAndGivesEachItsChecksum) {
+    RunSql(StorePath(), GetParam().sql);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Prefs::Notice(), PrefsNotice::None);
+    Prefs::Close();
+    EXPECT_EQ(Pragma(StorePath(), "PRAGMA user_version"), "3");
+    EXPECT_EQ(Pragma(StorePath(), "SELECT count(*) FROM prefs WHERE checksum IS NOT NULL"), "4") << "the blob too";
+
+    // Read back as rows of this version: no damage; then a value changed behind its back is damage.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Prefs::Notice(), PrefsNotice::None);
+    EXPECT_EQ(Prefs::GetInt("CounterSet_AllTime_shots_fired"), 6742);
+    EXPECT_EQ(Prefs::GetString("name"), "ok");
+    EXPECT_EQ(Prefs::GetFloat("half"), 0.5f);
+    Prefs::Close();
+    RunSql(StorePath(), "UPDATE prefs SET value = 'bad' WHERE key = 'name'");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Prefs::Open(dir));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("1 row(s) failing their checksum"), std::string::npos) << errors;
+    EXPECT_EQ(Prefs::GetInt("CounterSet_AllTime_shots_fired"), 6742);
+    EXPECT_NE(Prefs::GetString("name"), "bad");
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsUpgradeTest, ::testing::ValuesIn(olderStores),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -140,11 +140,8 @@ TEST_F(PrefsTest, SaveWritesOnlyWhatChanged) {
     Prefs::SetInt("theirs", 1);
     ASSERT_TRUE(Prefs::Save());
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET value = 2 WHERE key = 'theirs'", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(other);
+    RunSqlWithChecksums(StorePath(),
+                        "UPDATE prefs SET value = 2, checksum = checksum_of(key, 2, written) WHERE key = 'theirs'");
 
     Prefs::SetInt("mine", 2);
     Prefs::SetInt("theirs", 1);  // unchanged in memory, so not a change
