@@ -93,6 +93,12 @@ std::vector<std::string> Labels(const BindingTable::Keys& keys) {
     return labels;
 }
 
+// The cursor shows by shape as well as by colour: a marker beside the focused cell or button.
+void DrawFocusMarker(const Rect& r) {
+    const float w = r.height;
+    engine::Gui::Label({r.x - w, r.y, w, r.height}, ">", &OurStyles::LABELCJ(keybindings::RowFontSize));
+}
+
 const BindingTable::ActionInfo& InfoAt(int row) { return BindingTable::Actions()[static_cast<std::size_t>(row)]; }
 
 int RowOf(BindingTable::Action action) { return static_cast<int>(action); }
@@ -219,33 +225,36 @@ void keybindings::DrawCell(const Rect& r, Action action, Device device, bool foc
     const bool waiting  = capturing_ && captured_.action == action && captured_.device == device;
     std::string text;
     std::vector<int> glyphs;
-    const std::vector<std::string> labels = Labels(keys);
-    for (std::size_t i = 0; i < keys.size() && static_cast<int>(i) < kShownKeys; ++i) {
-        const int glyph = device == Device::Pad ? GlyphOf(keys[i]) : -1;
-        if (glyph >= 0) glyphs.push_back(glyph);
-        else if (device == Device::Pad) text += (text.empty() ? "" : " ") + BindingTable::KeyLabel(keys[i]);
-    }
-    if (device == Device::Keyboard)
+    if (device == Device::Pad) {
+        for (std::size_t i = 0; i < keys.size() && static_cast<int>(i) < kShownKeys; ++i) {
+            const int glyph = GlyphOf(keys[i]);
+            if (glyph >= 0) glyphs.push_back(glyph);
+            else text += (text.empty() ? "" : " ") + BindingTable::KeyLabel(keys[i]).substr(4);  // the column says PAD
+        }
+    } else {
+        const std::vector<std::string> labels = Labels(keys);
         for (std::size_t i = 0; i < labels.size() && static_cast<int>(i) < kShownKeys; ++i)
             text += (text.empty() ? "" : " ") + labels[i];
+    }
     if (keys.empty()) text = "-";
     if (waiting) {
         text = "...";
         glyphs.clear();
     }
-    if (focused) text = "> " + text + " <";  // the cursor shows by shape as well as by colour
+    const float     side   = CTRLR::GetRect({0.0f, 0.0f}, CTRLR::A).width;
+    const float     glyphW = side * static_cast<float>(glyphs.size());
     const glm::vec4 before = engine::Gui::color();
     engine::Gui::SetColor(focused ? OurStyles::colorButtonActive : fixed ? kDimmed : glm::vec4(1.0f));
-    const bool clicked = engine::Gui::Button(r, text, &Fitting(text, r.width, RowFontSize));
+    // Named buttons take the cell's left part when glyphs share it.
+    const Rect textRect{r.x, r.y, r.width - glyphW, r.height};
+    const bool clicked = engine::Gui::Button(r, "", &OurStyles::Button4x1(RowFontSize));
+    if (!text.empty()) engine::Gui::Label(textRect, text, &Fitting(text, textRect.width, RowFontSize));
     engine::Gui::SetColor(before);
-    if (!waiting && !glyphs.empty()) {
-        // Glyphs sit at the cell's right end, after any named keys.
-        const float side = CTRLR::GetRect({0.0f, 0.0f}, CTRLR::A).width;
-        float       x    = r.xMax() - side * (static_cast<float>(glyphs.size()) - 0.5f) - r.height * 0.3f;
-        for (int glyph : glyphs) {
-            CTRLR::GuiControllerButton({x, r.center().y}, glyph);
-            x += side;
-        }
+    if (focused) DrawFocusMarker(r);
+    float x = (text.empty() ? r.center().x - glyphW * 0.5f : textRect.xMax()) + side * 0.5f;
+    for (int glyph : glyphs) {
+        CTRLR::GuiControllerButton({x, r.center().y}, glyph);
+        x += side;
     }
     if (clicked && !capturing_ && !fixed) StartCapture(action, device);
 }
@@ -273,9 +282,9 @@ void keybindings::OnGui() {
         const bool      focused = current.item == item;
         const glm::vec4 before  = Gui::color();
         Gui::SetColor(focused ? OurStyles::colorButtonActive : glm::vec4(1.0f));
-        const std::string text    = focused ? std::string("> ") + label + " <" : std::string(label);
-        const bool clicked = Gui::Button(ButtonRect(item), text, &Fitting(text, ButtonRect(item).width, OurStyles::FontSize2));
+        const bool clicked = Gui::Button(ButtonRect(item), label, &Fitting(label, ButtonRect(item).width, OurStyles::FontSize2));
         Gui::SetColor(before);
+        if (focused) DrawFocusMarker(ButtonRect(item));
         if (clicked && !capturing_) Choose({item, Action::TurnLeft, Device::Keyboard});
     }
 }
