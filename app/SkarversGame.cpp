@@ -22,6 +22,7 @@
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
+#include "presentation/Captions.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/Accessibility.h"
 #include "settings/ProductConfiguration.h"
@@ -89,6 +90,7 @@ void ApplyControlOptions(const Options& options) {
     if (options.textSize >= 0) Accessibility::SetTextSizePercent(options.textSize);
     if (options.captions >= 0) Accessibility::SetCaptions(options.captions != 0);
     if (options.toggleThrust >= 0) Accessibility::SetToggleThrust(options.toggleThrust != 0);
+    Captions::Instance();  // on every scene from here on
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include "menus/initgame.h"
 #include "menus/options.h"
 #include "menus/playing_micro.h"
+#include "audio/VoiceLine.h"
 #include "presentation/CameraColorController.h"
+#include "presentation/Captions.h"
 #include "presentation/RegisterPresentation.h"
 #include "settings/Accessibility.h"
 
 #include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiDrawList.h"
 #include "engine/render/Camera.h"
 
 #include <algorithm>
@@ -53,6 +57,20 @@ int MostFlashesInASecond(const std::vector<double>& trace) {
         most = std::max(most, static_cast<int>(j - i) / 2);
     }
     return most;
+}
+
+// Text (font-atlas quads) drawn in the last GUI pass with its centre inside `r`.
+bool GuiDrewIn(const engine::Rect& r) {
+    const engine::GuiDrawList& list = engine::Gui::drawList();
+    for (const engine::GuiDrawCommand& c : list.commands) {
+        if (!c.alphaTexture) continue;
+        for (uint32_t i = c.indexOffset; i + 2 < c.indexOffset + c.indexCount; i += 3) {
+            glm::vec2 centre{0.0f};
+            for (uint32_t k = 0; k < 3; ++k) centre += list.vertices[list.indices[i + k]].position / 3.0f;
+            if (r.Contains(centre)) return true;
+        }
+    }
+    return false;
 }
 
 class AccessibilityTest : public OptionScreensTest {
@@ -120,6 +138,30 @@ TEST_F(AccessibilityTest, ReducedFlashesKeepEverySecondOfDeathsAndPhasesToThreeF
     for (std::size_t i = 1; i < reduced.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(reduced[i] - reduced[i - 1]));
     EXPECT_LT(biggestStep, 0.01) << "no frame jumps";
     EXPECT_GT(*std::max_element(reduced.begin(), reduced.end()), 0.001) << "the flashes still show, softly";
+}
+
+TEST_F(AccessibilityTest, AVoiceLineIsCaptionedWhileItPlaysEvenWithTheSoundOff) {
+    Captions::Instance();
+    struct Case {
+        bool captions;
+        int  sfxLevel;
+        bool drawn;
+    };
+    for (const Case c : {Case{false, 3, false}, Case{true, 3, true}, Case{true, 0, true}}) {
+        SCOPED_TRACE(std::to_string(c.captions) + " at level " + std::to_string(c.sfxLevel));
+        Accessibility::SetCaptions(c.captions);
+        SETTINGS::SetSFXValue(c.sfxLevel);
+        StartGame();
+        STATE::AwardShotPowerup();  // the powerup's voice line: "double shots"
+        RunFrames(1);
+        EXPECT_EQ(Captions::Current(), "DOUBLE SHOTS");
+        EXPECT_EQ(GuiDrewIn(Captions::Area()), c.drawn);
+        RunSeconds(VoiceLine::MinimumSeconds + 3.0f);
+        EXPECT_EQ(Captions::Current(), "") << "gone once the line is over";
+        EXPECT_FALSE(GuiDrewIn(Captions::Area()));
+    }
+    EXPECT_EQ(VoiceLine::CaptionOf("terminated1"), "TERMINATED");
+    EXPECT_EQ(VoiceLine::CaptionOf("keep_it_up"), "KEEP IT UP");
 }
 
 TEST(FlashCountTest, CountsPairsOfOpposingSwingsOfATenth) {
