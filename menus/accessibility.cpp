@@ -62,7 +62,10 @@ void accessibility::Press(Row row) {
     AUDIO::PlayAccept();
     switch (row) {
     case Row::ReduceFlashes: Accessibility::SetReduceFlashes(!Accessibility::ReduceFlashes()); break;
-    case Row::TextSize: Accessibility::CycleTextSize(); break;
+    case Row::TextSize:
+        Accessibility::CycleTextSize();
+        OurStyles::Reset();  // every style again, at the new size
+        break;
     case Row::Captions: Accessibility::SetCaptions(!Accessibility::Captions()); break;
     case Row::Thrust: Accessibility::SetToggleThrust(!Accessibility::ToggleThrust()); break;
     case Row::Controls:
@@ -91,11 +94,13 @@ void accessibility::OnGui() {
     const std::vector<Row> rows = Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool        focused = static_cast<int>(i) == cursor;
-        const std::string text    = focused ? "> " + Text(rows[i]) + " <" : Text(rows[i]);
-        const glm::vec4   before  = Gui::color();
+        const engine::Rect r      = RowRect(rows[i]);
+        const glm::vec4    before = Gui::color();
         Gui::SetColor(focused ? OurStyles::colorButtonActive : glm::vec4(1.0f));
-        const bool clicked = Gui::Button(RowRect(rows[i]), text, &OurStyles::Button4x1(ButtonFontSize));
+        const bool clicked = Gui::Button(r, Text(rows[i]), &OurStyles::Button4x1(ButtonFontSize));
         Gui::SetColor(before);
+        // The cursor shows by shape as well as by colour: a marker beside the row.
+        if (focused) Gui::Label({r.x - r.height, r.y, r.height, r.height}, ">", &OurStyles::LABELCJ(ButtonFontSize));
         if (clicked) {
             cursor = static_cast<int>(i);
             Press(rows[i]);
