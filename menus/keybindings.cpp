@@ -43,6 +43,7 @@ constexpr float kButtonH    = 0.07f;
 constexpr float kButtonX    = 0.15f;
 constexpr float kButtonW    = 0.70f;
 constexpr int   kShownKeys  = 2;  // a cell names at most this many keys
+constexpr int   kShownPad   = 3;  // and shows this many pad glyphs
 
 constexpr glm::vec4 kDimmed{0.55f, 0.55f, 0.55f, 1.0f};
 
@@ -226,7 +227,7 @@ void keybindings::DrawCell(const Rect& r, Action action, Device device, bool foc
     std::string text;
     std::vector<int> glyphs;
     if (device == Device::Pad) {
-        for (std::size_t i = 0; i < keys.size() && static_cast<int>(i) < kShownKeys; ++i) {
+        for (std::size_t i = 0; i < keys.size() && static_cast<int>(i) < kShownPad; ++i) {
             const int glyph = GlyphOf(keys[i]);
             if (glyph >= 0) glyphs.push_back(glyph);
             else text += (text.empty() ? "" : " ") + BindingTable::KeyLabel(keys[i]).substr(4);  // the column says PAD
