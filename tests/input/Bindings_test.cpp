@@ -6,6 +6,7 @@
 #include "game/STATE.h"
 #include "input/BindingTable.h"
 #include "input/Bindings.h"
+#include "input/DisplayKeyboardHelp.h"
 #include "menus/initgame.h"
 #include "menus/playing_micro.h"
 #include "settings/Accessibility.h"
@@ -142,6 +143,13 @@ TEST_F(BindingsPlayTest, ThrustRemappedFliesWithTheNewKeyNotTheOldAndTheChoiceIs
     EXPECT_TRUE(Bindings::Instance().AllDefault());
     EXPECT_GT(SpeedAfterHolding(KeyCode::Space), 1.0f) << "reset: the default key flies again";
     EXPECT_LT(SpeedAfterHolding(KeyCode::W), 0.01f);
+}
+
+TEST_F(BindingsPlayTest, TheKeyboardHelpNamesTheChosenKeys) {
+    EXPECT_EQ(DisplayKeyboardHelp::HelpText(), DisplayKeyboardHelp::s_HelpText);
+    Bindings::Instance().Override(Action::Thrust, KeyCode::W);
+    EXPECT_EQ(DisplayKeyboardHelp::HelpText(),
+              "[LEFT] / [RIGHT] to rotate ship, [W] to thrust - [L-CTRL] fires weapon, [TAB] to Phase");
 }
 
 TEST_F(BindingsPlayTest, ASwapIsStoredForBothActionsAndNamedInTheMessage) {
