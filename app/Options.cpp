@@ -98,8 +98,13 @@ bool CheckBinding(const std::string& text, std::string& action, std::string& key
         error = "--bind: unknown action '" + action + "' (actions: " + BindingTable::ActionNames() + ")";
         return false;
     }
-    if (BindingTable::ParseKey(key) == engine::KeyCode::None) {
+    const engine::KeyCode code = BindingTable::ParseKey(key);
+    if (code == engine::KeyCode::None) {
         error = "--bind: unknown key '" + key + "' for " + action + " (keys as in --keys)";
+        return false;
+    }
+    if (BindingTable::DeviceOf(code) == BindingTable::Device::Pad && !BindingTable::Info(parsed).padRebindable) {
+        error = "--bind: " + action + " keeps the pad's own buttons; give it a keyboard key";
         return false;
     }
     return true;

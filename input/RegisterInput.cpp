@@ -9,7 +9,19 @@
 
 void RegisterInputScenes() { engine::SceneManager::Register(controls::s_SceneName, controls::BuildScene); }
 
+namespace {
+
+// The first key chosen for the action, as the pause hint names keys.
+std::string FirstKeyName(BindingTable::Action action) {
+    const BindingTable::Keys& keys = Bindings::Instance().Table().Get(action, Bindings::Device::Keyboard);
+    return keys.empty() ? std::string("-") : BindingTable::KeyLabel(keys.front());
+}
+
+}  // namespace
+
 void RegisterInputHooks() {
+    GameEvents::PauseKeyName = [] { return FirstKeyName(BindingTable::Action::Pause); };
+    GameEvents::PhaseKeyName = [] { return FirstKeyName(BindingTable::Action::Phase); };
     GameEvents::TelevisionPhazePressed = [] {
         // Button 3 unless the player chose other buttons for phasing.
         const Bindings& bindings = Bindings::Instance();

@@ -105,6 +105,7 @@ TEST(OptionsTest, ControlAndAccessibilityOptions) {
         {{"--bind", "warp=W"}, "unknown action 'warp'"},
         {{"--bind", "thrust=Wobble"}, "unknown key 'Wobble'"},
         {{"--bind", "thrust"}, "ACTION=KEY"},
+        {{"--bind", "pause=PadY"}, "pause keeps the pad's own buttons"},
         {{"--bind", "thrust="}, "ACTION=KEY"},
         {{"--bind"}, "--bind"},
         {{"--text-size", "110"}, "--text-size"},

@@ -1,6 +1,7 @@
 #include "menus/OptionScreensFixture.h"
 
 #include "game/CounterSet.h"
+#include "game/GameEvents.h"
 #include "game/InteractionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
@@ -150,6 +151,13 @@ TEST_F(BindingsPlayTest, TheKeyboardHelpNamesTheChosenKeys) {
     Bindings::Instance().Override(Action::Thrust, KeyCode::W);
     EXPECT_EQ(DisplayKeyboardHelp::HelpText(),
               "[LEFT] / [RIGHT] to rotate ship, [W] to thrust - [L-CTRL] fires weapon, [TAB] to Phase");
+
+    RegisterInputHooks();
+    EXPECT_EQ(STATE::s_PauseButtonTextString(), "press ESC to pause\npress TAB to phase") << "the defaults, as ever";
+    Bindings::Instance().Override(Action::Pause, KeyCode::P);
+    Bindings::Instance().Override(Action::Phase, KeyCode::Q);
+    EXPECT_EQ(STATE::s_PauseButtonTextString(), "press P to pause\npress Q to phase");
+    GameEvents::ResetForTests();
 }
 
 TEST_F(BindingsPlayTest, ASwapIsStoredForBothActionsAndNamedInTheMessage) {
