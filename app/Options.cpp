@@ -2,6 +2,7 @@
 
 #ifndef SKARVERS_NO_GAME
 #include "app/ServiceSettings.h"
+#include "input/BindingTable.h"
 #endif
 
 #include <cerrno>
@@ -79,6 +80,37 @@ bool CheckServiceSetting(const std::string& name, const std::string& value, std:
 #endif
 }
 
+// ACTION=KEY with a known action and key; the message names what is wrong.
+bool CheckBinding(const std::string& text, std::string& action, std::string& key, std::string& error) {
+    const auto equals = text.find('=');
+    action            = text.substr(0, equals);
+    key               = equals == std::string::npos ? std::string() : text.substr(equals + 1);
+    if (equals == std::string::npos || key.empty()) {
+        error = "--bind needs ACTION=KEY, got '" + text + "'";
+        return false;
+    }
+#ifdef SKARVERS_NO_GAME
+    (void)error;
+    return true;
+#else
+    BindingTable::Action parsed{};
+    if (!BindingTable::ParseAction(action, parsed)) {
+        error = "--bind: unknown action '" + action + "' (actions: " + BindingTable::ActionNames() + ")";
+        return false;
+    }
+    const engine::KeyCode code = BindingTable::ParseKey(key);
+    if (code == engine::KeyCode::None) {
+        error = "--bind: unknown key '" + key + "' for " + action + " (keys as in --keys)";
+        return false;
+    }
+    if (BindingTable::DeviceOf(code) == BindingTable::Device::Pad && !BindingTable::Info(parsed).padRebindable) {
+        error = "--bind: " + action + " keeps the pad's own buttons; give it a keyboard key";
+        return false;
+    }
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -112,6 +144,14 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame to FILE at exit (needs a window)\n"
            "  --summary           print a one-line JSON summary of the run at exit\n"
            "  --log-level LEVEL   diagnostics on stderr from: debug, info (default), warning, error or off\n"
+           "controls and accessibility (the choices are stored, as from the settings screen; --bind is\n"
+           "for this run only):\n"
+           "  --bind ACTION=KEY   play ACTION with KEY (a key or pad button as in --keys; repeatable);\n"
+           "                      ACTION: turn-left, turn-right, thrust, fire, phase, pause, accept, back\n"
+           "  --reduce-flashes    soft fades instead of full-screen flashes (--no-reduce-flashes: off)\n"
+           "  --text-size P       interface text at P percent: 100, 125 or 150\n"
+           "  --captions          show voice lines as captions (--no-captions: off)\n"
+           "  --toggle-thrust     a thrust press switches thrust on or off (--hold-thrust: hold to thrust)\n"
            "online services (all unset by default: the game stays offline; also settable in\n"
            "services.cfg in the data folder, one 'name = value' line each, e.g. score-service = URL):\n"
            "  --score-service URL      base address of the global score service (https)\n"
@@ -159,6 +199,22 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         else if (arg == "--autopilot") o.autopilot = true;
         else if (arg == "--demo")      o.demo = true;
         else if (arg == "--enable-campaign") o.enableCampaign = true;
+        else if (arg == "--reduce-flashes" || arg == "--no-reduce-flashes") o.reduceFlashes = arg == "--reduce-flashes";
+        else if (arg == "--captions" || arg == "--no-captions") o.captions = arg == "--captions";
+        else if (arg == "--toggle-thrust" || arg == "--hold-thrust") o.toggleThrust = arg == "--toggle-thrust";
+        else if (arg == "--text-size") {
+            long percent = 0;
+            if (!value) return needs("100, 125 or 150");
+            if (!ParseLong(value, 100, 150, percent) || percent % 25 != 0) return bad("100, 125 or 150");
+            o.textSize = static_cast<int>(percent);
+            ++i;
+        } else if (arg == "--bind") {
+            if (!value) return needs("ACTION=KEY");
+            std::string action, key;
+            if (!CheckBinding(value, action, key, error)) return false;
+            o.binds.emplace_back(action, key);
+            ++i;
+        }
         else if (arg == "--view") {
             if (!value) return needs("basic or third");
             const std::string v = value;

@@ -35,6 +35,13 @@ struct Options {
     // Online service settings in command-line order, as (name, value): "score-service", "telemetry-service",
     // "motd-base", "link-url" (KIND=URL) and "dev"; they override the data folder's settings file.
     std::vector<std::pair<std::string, std::string>> services;
+    // Controls and accessibility for this run: --bind ACTION=KEY in order (this run only), and the
+    // accessibility choices (stored, as the settings screen would): -1 = leave the stored choice.
+    std::vector<std::pair<std::string, std::string>> binds;
+    int         reduceFlashes = -1;
+    int         textSize      = -1;  // percent
+    int         captions      = -1;
+    int         toggleThrust  = -1;
     bool        help      = false;
     bool        version   = false;
 };

@@ -14,6 +14,7 @@
 #include "menus/RegisterGame.h"
 #include "online/RegisterOnline.h"
 #include "game/STATE.h"
+#include "input/Bindings.h"
 #include "input/RegisterInput.h"
 #include "menus/RegisterMenus.h"
 #include "menus/mainmenu.h"
@@ -21,7 +22,9 @@
 #include "highscores/RegisterScoreScreens.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
+#include "presentation/Captions.h"
 #include "presentation/RegisterPresentation.h"
+#include "settings/Accessibility.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
@@ -76,6 +79,20 @@ std::string CountersJson(const CounterSet& cs) {
     return json.str();
 }
 
+// --bind for this run; the accessibility choices stored as the settings screen stores them.
+void ApplyControlOptions(const Options& options) {
+    Bindings& bindings = Bindings::Instance();
+    for (const auto& [name, key] : options.binds) {
+        BindingTable::Action action{};
+        if (BindingTable::ParseAction(name, action)) bindings.Override(action, BindingTable::ParseKey(key));
+    }
+    if (options.reduceFlashes >= 0) Accessibility::SetReduceFlashes(options.reduceFlashes != 0);
+    if (options.textSize >= 0) Accessibility::SetTextSizePercent(options.textSize);
+    if (options.captions >= 0) Accessibility::SetCaptions(options.captions != 0);
+    if (options.toggleThrust >= 0) Accessibility::SetToggleThrust(options.toggleThrust != 0);
+    Captions::Instance();  // on every scene from here on
+}
+
 }  // namespace
 
 bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
@@ -109,9 +126,13 @@ Game SkarversGame() {
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
         if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
         if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
+        ApplyControlOptions(options);
         if (options.autopilot) {
             Autopilot::Create();
-            Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
+            // The pilot presses the default menu keys; the player's chosen ones stand in for them.
+            Autopilot::SetKeyPresser([](engine::KeyCode key) {
+                PressKeyNextFrame(static_cast<int>(Bindings::Instance().Translate(key)));
+            });
         }
     };
     game.keepsLarger = KeepsLarger;

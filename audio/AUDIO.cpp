@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 
+#include "audio/VoiceLine.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Object.h"
@@ -74,7 +75,15 @@ engine::Object* AUDIO::PlayClip(const std::shared_ptr<engine::AudioClip>& ac, bo
     return source->GetObject();
 }
 
-void AUDIO::Vocoder(const std::string& s) { Play(VocoderPrefix + s, false, 1.0f); }
+// The line's source also carries what it says, for the captions.
+void AUDIO::Vocoder(const std::string& s) {
+    engine::Object* source = Play(VocoderPrefix + s, false, 1.0f);
+    if (!source) return;
+    VoiceLine* line = source->GetComponent<VoiceLine>();
+    if (!line) line = source->AddComponent<VoiceLine>();
+    const onesound& entry = sounds()[VocoderPrefix + s];
+    line->Restart(s, entry.ac ? entry.ac->length() : 0.0f);
+}
 
 const std::vector<std::string>& AUDIO::NewWaveLines() {
     static const std::vector<std::string> lines{"advancing", "good_work", "keep_going", "keep_it_up",

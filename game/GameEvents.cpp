@@ -13,6 +13,8 @@ engine::Event<>                        GameEvents::GameEnded;
 engine::Event<>                        GameEvents::ShipLostInCampaign;
 engine::Event<const std::string&>      GameEvents::Telemetry;
 std::function<bool()>                  GameEvents::TelevisionPhazePressed;
+std::function<std::string()>           GameEvents::PauseKeyName;
+std::function<std::string()>           GameEvents::PhaseKeyName;
 
 void GameEvents::ResetForTests() {
     Message.Clear();
@@ -25,6 +27,8 @@ void GameEvents::ResetForTests() {
     ShipLostInCampaign.Clear();
     Telemetry.Clear();
     TelevisionPhazePressed = nullptr;
+    PauseKeyName           = nullptr;
+    PhaseKeyName           = nullptr;
 }
 
 void RegisterGameHooks() {

@@ -25,9 +25,13 @@ public:
     static engine::Event<>                        ShipLostInCampaign;  // with ships left: the galaxy map
     static engine::Event<const std::string&>      Telemetry;      // an event text for the telemetry service
 
-    // The one question the rules ask of the input layer: did the television remote's phase-out button
-    // go down this frame? Unset, it never did.
+    // What the rules ask of the input layer. Did the television remote's phase-out button go down this
+    // frame? Unset, it never did.
     static std::function<bool()> TelevisionPhazePressed;
+    // The desktop's pause hint: the keys the player chose for pausing and phasing, as the hint names
+    // them ("ESC", "TAB"); unset, the hint names the default keys.
+    static std::function<std::string()> PauseKeyName;
+    static std::function<std::string()> PhaseKeyName;
 
     static void ResetForTests();
 };

@@ -10,7 +10,10 @@
 #include "engine/resources/Asset.h"
 #include "engine/time/Time.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -24,6 +27,7 @@ void GoodTypeZunnDrop1Controller::Start() {
     if (model) {
         cube = model->FindChild(kCubePart);
         gasjet = model->FindChild(kGasjetPart);
+        if (engine::Object* c = cube.Get()) cubeScale_ = c->transform().localScale();
     }
     BeginLife(model);
     transform().SetLocalScale(glm::vec3(kScale));
@@ -36,6 +40,17 @@ void GoodTypeZunnDrop1Controller::Start() {
 void GoodTypeZunnDrop1Controller::Update() {
     Drift();
     OscillateBetweenTypes();
+    Beat();
+}
+
+float GoodTypeZunnDrop1Controller::CubeSizeFactor() const {
+    if (oscillatingType != MULTIPLIER) return 1.0f;
+    return 1.0f + kBeatAmount * std::sin(glm::two_pi<float>() * kBeatHz * beatAge_);
+}
+
+void GoodTypeZunnDrop1Controller::Beat() {
+    beatAge_ = oscillatingType == MULTIPLIER ? beatAge_ + engine::Time::DeltaTime() : 0.0f;
+    if (engine::Object* c = cube.Get()) c->transform().SetLocalScale(cubeScale_ * CubeSizeFactor());
 }
 
 void GoodTypeZunnDrop1Controller::SetColor(const glm::vec4& c) {

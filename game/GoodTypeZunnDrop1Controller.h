@@ -19,12 +19,18 @@ public:
     static constexpr glm::vec4 kShotLevelColor{1.0f, 0.0f, 0.0f, 1.0f};
     static constexpr glm::vec4 kMultiplierColor{0.0f, 0.0f, 1.0f, 1.0f};
 
+    // The kinds differ by more than colour: the multiplier's cube beats in size, the shot level's holds
+    // still.
+    static constexpr float kBeatHz     = 2.0f;
+    static constexpr float kBeatAmount = 0.25f;  // of the cube's size, either way
+
     OscillatingType oscillatingType = UNDEFINED;
     float oscillatingTimer = 0.0f;
     engine::ObjectRef cube, gasjet;
     engine::Ref<engine::ParticleSystem> psGasJet;
 
     void SetColor(const glm::vec4& c);
+    float CubeSizeFactor() const;  // the cube's size now, as a share of its own
     void OscillateBetweenTypes();
 
     void YouWereCollected() override;
@@ -33,4 +39,8 @@ public:
 
 private:
     static void Award(OscillatingType type);
+    void        Beat();
+
+    glm::vec3 cubeScale_{1.0f};
+    float     beatAge_ = 0.0f;
 };

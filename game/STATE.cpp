@@ -116,7 +116,9 @@ std::string STATE::s_PauseButtonTextString() {
     const configure& config = configure::Instance();
     if (config.TV) return "";
     if (config.hasTouch()) return "tap here to pause\ntap ship to phase";
-    return "press ESC to pause\npress TAB to phase";
+    const std::string pause = GameEvents::PauseKeyName ? GameEvents::PauseKeyName() : "ESC";
+    const std::string phase = GameEvents::PhaseKeyName ? GameEvents::PhaseKeyName() : "TAB";
+    return "press " + pause + " to pause\npress " + phase + " to phase";
 }
 
 std::string STATE::s_LastArcadeScore() { return std::string(ModeBoard::Current().prefix) + s_LastArcadeScoreSuffix; }

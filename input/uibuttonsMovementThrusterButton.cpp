@@ -5,6 +5,7 @@
 #include "input/MovementControlOptions.h"
 #include "input/OnScreenButton.h"
 #include "presentation/LAZY.h"
+#include "settings/Accessibility.h"
 
 void uibuttonsMovementThrusterButton::Start() {
     const bool  southpaw = MovementControlOptions::IsSouthpaw(MovementControlOptions::movementControlType());
@@ -14,8 +15,19 @@ void uibuttonsMovementThrusterButton::Start() {
     t2d_thrust     = LAZY::t2d_button_blank();
 }
 
+// Held, it thrusts; with toggled thrust a new touch switches thrust on until the next one.
 void uibuttonsMovementThrusterButton::Update() {
-    if (OnScreenButton::AnyInside(MicroTouch::GatherPressedGuiPoints(), r_thrust_touch)) STATE::CommandedThrust = 1.0f;
+    const bool touched = OnScreenButton::AnyInside(MicroTouch::GatherPressedGuiPoints(), r_thrust_touch);
+    const bool pressed = touched && !wasTouched_;
+    wasTouched_        = touched;
+    if (Accessibility::ToggleThrust()) {
+        if (pressed) thrustOn_ = !thrustOn_;
+    } else {
+        thrustOn_ = touched;
+    }
+    if (thrustOn_) STATE::CommandedThrust = 1.0f;
 }
 
-void uibuttonsMovementThrusterButton::OnGui() { OnScreenButton::Draw(r_thrust_draw, t2d_thrust, "thrust"); }
+void uibuttonsMovementThrusterButton::OnGui() {
+    OnScreenButton::Draw(r_thrust_draw, t2d_thrust, Accessibility::ToggleThrust() && thrustOn_ ? "thrust on" : "thrust");
+}

@@ -19,4 +19,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGui() override;
+
+private:
+    bool wasTouched_ = false;
+    bool thrustOn_   = false;  // held, or latched by a toggle
 };

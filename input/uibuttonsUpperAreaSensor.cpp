@@ -4,6 +4,7 @@
 #include "engine/gui/Rect.h"
 #include "engine/time/Time.h"
 #include "game/STATE.h"
+#include "input/Bindings.h"
 #include "input/MyInput.h"
 #include "settings/configure.h"
 #include "presentation/MR.h"
@@ -27,7 +28,10 @@ void uibuttonsUpperAreaSensor::Update() {
     // On television a paused game belongs to the cursor overlay, whose back asks "QUIT APP?": there
     // only Start resumes, so Back (and the Escape key) reach the overlay instead of closing it.
     const bool overlaysBack = configure::Instance().TV && !STATE::IsRunning() && !in.ButtonStart();
-    if (in.EscapeButtonDown() && !overlaysBack) STATE::MasterSetRunning(!STATE::IsRunning());
+    // The keyboard's key is the one chosen for pause; the pad keeps the device's escape.
+    const bool pausePressed = Bindings::Instance().WentDownOn(BindingTable::Action::Pause, Bindings::Device::Keyboard) ||
+                              in.ButtonEscapeDown();
+    if (pausePressed && !overlaysBack) STATE::MasterSetRunning(!STATE::IsRunning());
     if (!STATE::IsRunning()) return;
 
     const bool         touchDevice = configure::Instance().hasTouch();

@@ -1,6 +1,8 @@
 #include "menus/RegisterOptionScreens.h"
 
+#include "menus/accessibility.h"
 #include "menus/credits.h"
+#include "menus/keybindings.h"
 #include "menus/options.h"
 #include "menus/statistics.h"
 #include "menus/storeios.h"
@@ -34,4 +36,6 @@ void RegisterOptionScreens() {
     engine::SceneManager::Register(credits::s_SceneName, BuildMenuScene<credits>);
     engine::SceneManager::Register(storeios::s_SceneName, BuildMenuScene<storeios>);
     engine::SceneManager::Register(statistics::s_SceneName, BuildMenuScene<statistics>);
+    engine::SceneManager::Register(keybindings::s_SceneName, BuildMenuScene<keybindings>);
+    engine::SceneManager::Register(accessibility::s_SceneName, BuildMenuScene<accessibility>);
 }

@@ -331,11 +331,14 @@ void mainmenu::GuiPlayButtonFace(const Rect& r) {
     Gui::Label(r, "", &OurStyles::Button4x1_LRGR());
     const Rect playArea{r.x, r.y, kPlayTextShare * r.width, r.height};
     UIEffects::Wiggle(playArea);
-    Gui::Label(playArea, "PLAY", &OurStyles::LABELCJ(kPlaySize));
+    // The face's parts sit around one another by hand, so they keep the plain text size.
+    Gui::Label(playArea, "PLAY", &OurStyles::LABELCJ(OurStyles::Unscaled(kPlaySize)));
     Gui::SetMatrix(glm::mat3(1.0f));
     const Rect modeArea{playArea.xMax(), r.y, (1.0f - kPlayTextShare) * r.width - r.height / 3.0f, r.height};
-    Gui::Label(modeArea, ProductConfiguration::GetCurrentPlayModeShortDescription(), &OurStyles::LABELCJ(kModeSize));
+    Gui::Label(modeArea, ProductConfiguration::GetCurrentPlayModeShortDescription(),
+               &OurStyles::LABELCJ(OurStyles::Unscaled(kModeSize)));
     Gui::SetColor(kHoldHint);
-    Gui::Label(r.Moved(0.0f, kHoldHintDrop * r.height), "(HOLD TO CHANGE MODE)", &OurStyles::LABELCJ(kHoldHintSize));
+    Gui::Label(r.Moved(0.0f, kHoldHintDrop * r.height), "(HOLD TO CHANGE MODE)",
+               &OurStyles::LABELCJ(OurStyles::Unscaled(kHoldHintSize)));
     Gui::SetColor(kWhite);
 }

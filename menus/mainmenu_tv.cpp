@@ -11,6 +11,7 @@
 #include "highscores/highscore_tv.h"
 #include "input/MyInput.h"
 #include "menus/PauseMenu.h"
+#include "menus/keybindings.h"
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv_ControlsExplanation.h"
 #include "online/BuildDate.h"
@@ -262,7 +263,7 @@ void mainmenu_tv::RefreshEntries() {
         break;
     case Mode::OPTIONS:
         AudioButtonIndex = 0;
-        list             = {AudioEntry(), "BACK"};
+        list             = {AudioEntry(), s_ControlsEntry, "BACK"};
         break;
     case Mode::PAUSED:
         AudioButtonIndex = 1;
@@ -335,6 +336,8 @@ void mainmenu_tv::ProcessAccept() {
         if (cursor == AudioButtonIndex) {
             SETTINGS::CycleSFXLevel();
             RefreshEntries();
+        } else if (entries_[cursor] == s_ControlsEntry) {
+            keybindings::Open();
         } else {
             EnterMode(Mode::MAINMENU);
         }

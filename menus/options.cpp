@@ -7,6 +7,8 @@
 #include "input/controls.h"
 #include "input/Escape.h"
 #include "game/SceneHelper.h"
+#include "menus/accessibility.h"
+#include "menus/keybindings.h"
 #include "menus/mainmenu.h"
 #include "menus/storeios.h"
 #include "presentation/MR.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-enum Row { TitleRow = 0, AudioRow = 1, ControlsRow = 2, CreditsRow = 3, StoreRow = 4, GameModesRow = -2, PlayRow = -1 };
+enum Row { TitleRow = 0, AudioRow = 1, ControlsRow = 2, CreditsRow = 3, StoreRow = 4, MoreRow = 5, GameModesRow = -2, PlayRow = -1 };
 
 constexpr float kLevelGap = 0.25f;  // between the two level buttons, in row heights
 
@@ -83,6 +85,11 @@ void options::OnGui() {
     if (Gui::Button(MR::mr8(CreditsRow), "CREDITS", &OurStyles::Button4x1_LRG())) DoCredits();
     if (ProductConfiguration::ShowStoreButton() && Gui::Button(MR::mr8(StoreRow), "STORE", &OurStyles::Button4x1_LRG()))
         DoStore();
+    // Keys, pad and accessibility: one row to screens of their own.
+    if (Gui::Button(MR::mr8(MoreRow), ShowsControls() ? "ACCESSIBILITY" : "KEYS & ACCESS", &OurStyles::Button4x1_MID())) {
+        if (ShowsControls()) accessibility::Open();
+        else keybindings::Open();
+    }
     if (Gui::Button(MR::mr8(GameModesRow), "GAME MODES", &OurStyles::Button4x1_LRG())) DoGameModes();
     mainmenu::GuiProcessPlayButtonSingle(MR::mr8(PlayRow));
 }

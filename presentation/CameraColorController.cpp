@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "settings/Accessibility.h"
 #include "settings/SETTINGS.h"
 
 #include <algorithm>
@@ -52,7 +53,18 @@ void CameraColorController::Update() {
     if (SETTINGS::IsThirdPersonCameraMode()) return;
     engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera) return;
-    camera->backgroundColor = Advance(engine::Time::DeltaTime());
+    const float     dt    = engine::Time::DeltaTime();
+    const glm::vec4 flash = Advance(dt);
+    shown_                = Accessibility::ReduceFlashes() ? Soften(shown_, flash, dt) : flash;
+    camera->backgroundColor = shown_;
+}
+
+glm::vec4 CameraColorController::Soften(const glm::vec4& shown, const glm::vec4& flash, float dt) {
+    const glm::vec4 target = kBlack + (flash - kBlack) * ReducedStrength;
+    const float     follow = 1.0f - std::exp(-dt / SoftFadeSeconds);
+    glm::vec4       next   = shown + (target - shown) * follow;
+    next.a                 = 1.0f;
+    return next;
 }
 
 void CameraColorController::ResetForTests() {

@@ -25,8 +25,18 @@ public:
     // The background for the current flash ages, after ageing them by dt.
     static glm::vec4 Advance(float dt);
 
+    // With flashes reduced, the background follows the flash softly: at a fifth of its strength and
+    // easing towards it over about a third of a second, so no frame brightens or darkens the screen
+    // by a tenth of its range.
+    static constexpr float ReducedStrength  = 0.2f;
+    static constexpr float SoftFadeSeconds  = 0.35f;
+    static glm::vec4 Soften(const glm::vec4& shown, const glm::vec4& flash, float dt);
+
     void Start() override;
     void Update() override;
 
     static void ResetForTests();
+
+private:
+    glm::vec4 shown_{0.0f, 0.0f, 0.0f, 1.0f};  // the softened background, with flashes reduced
 };

@@ -1,9 +1,14 @@
 #include "presentation/OurStyles.h"
 
+#include "settings/Accessibility.h"
+
 #include "engine/gui/Font.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
 #include "presentation/MR.h"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::GuiStyle;
 using engine::TextAnchor;
@@ -29,7 +34,14 @@ std::shared_ptr<engine::Font> OurStyles::Font() { return engine::Resources::Load
 void OurStyles::DoFontSizeCalculation(GuiStyle& style, int size) {
     if (!style.font) style.font = Font();
     style.alignment = TextAnchor::MiddleCenter;
-    style.fontSize  = static_cast<int>(NominalScreenWidth() * static_cast<float>(size) / nominalWidth);
+    const float base = NominalScreenWidth() * static_cast<float>(size) / nominalWidth;
+    // The player's text size: larger where the element has room, never smaller than the plain size.
+    style.fontSize    = static_cast<int>(base * Accessibility::TextScale());
+    style.minFontSize = style.fontSize > static_cast<int>(base) ? static_cast<int>(base) : 0;
+}
+
+int OurStyles::Unscaled(int size) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / Accessibility::TextScale())));
 }
 
 void OurStyles::Reset() {

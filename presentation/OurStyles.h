@@ -62,6 +62,9 @@ public:
     // then the GUI's default font serves.
     static std::shared_ptr<engine::Font> Font();
 
+    // The nominal size that draws as `size` does at the plain text size, whatever the player's text size:
+    // for faces whose parts are placed by hand around one another (the play button).
+    static int   Unscaled(int size);
     static float NominalScreenWidth();
     static void  DoFontSizeCalculation(engine::GuiStyle& style, int size);
     static void  Reset();

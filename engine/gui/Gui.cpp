@@ -124,9 +124,42 @@ glm::vec2 FittedSize(const Texture& image, glm::vec2 box) {
     return size * std::max(scale, 0.0f);
 }
 
-void DrawText(const Rect& box, const std::string& text, const GuiStyle& style, TextAnchor anchor, const Rect& elementRect,
-              glm::vec4 textColor) {
-    const FontAtlas* atlas = text.empty() ? nullptr : LayoutText(text, style, style.wordWrap, box.width);
+// The size at which text fits its box with a twentieth to spare each side, for styles that shrink text
+// (minFontSize): fontSize scaled by how far the laid-out text overflows, never below minFontSize. Text
+// sizes scale about linearly, so one step lands close; a second catches rounding.
+int FittingFontSize(const std::string& text, const GuiStyle& style, const Rect& fullBox) {
+    const Rect box{fullBox.x, fullBox.y, fullBox.width * 0.9f, fullBox.height};
+    const int full = style.fontSize > 0 ? style.fontSize : Gui::defaultFontSize;
+    if (style.minFontSize <= 0 || style.minFontSize >= full) return full;
+    GuiStyle trial = style;
+    for (int step = 0; step < 2; ++step) {
+        if (LayoutText(text, trial, trial.wordWrap, box.width) == nullptr) return trial.fontSize;
+        const glm::vec2 size  = Data().layout.size();
+        const float     ratio = std::min(size.x > box.width && !trial.wordWrap ? box.width / size.x : 1.0f,
+                                         size.y > box.height ? box.height / size.y : 1.0f);
+        if (ratio >= 1.0f) break;
+        const int smaller = std::max(style.minFontSize, static_cast<int>(static_cast<float>(trial.fontSize) * ratio));
+        if (smaller >= trial.fontSize) break;
+        trial.fontSize = smaller;
+    }
+    return trial.fontSize;
+}
+
+void DrawText(const Rect& box, const std::string& text, const GuiStyle& givenStyle, TextAnchor anchor,
+              const Rect& elementRect, glm::vec4 textColor) {
+    if (text.empty()) return;
+    GuiStyle         fitted;
+    const GuiStyle*  chosen = &givenStyle;
+    if (givenStyle.minFontSize > 0) {
+        const int size = FittingFontSize(text, givenStyle, box);
+        if (size != givenStyle.fontSize) {
+            fitted          = givenStyle;
+            fitted.fontSize = size;
+            chosen          = &fitted;
+        }
+    }
+    const GuiStyle&  style = *chosen;
+    const FontAtlas* atlas = LayoutText(text, style, style.wordWrap, box.width);
     if (atlas == nullptr) return;
     const GuiBrush brush = Brush(elementRect, style, textColor);
     for (const TextLayout::PlacedGlyph& glyph : Data().layout.Place(box, anchor))

@@ -51,6 +51,9 @@ struct GuiStyle {
     TextAnchor            alignment = TextAnchor::UpperLeft;
     bool                  wordWrap  = false;
     bool                  clipping  = false;  // cut what falls outside the rect
+    // Above 0: text that would not fit its box (wider than it on one line, or taller when wrapped) is
+    // set smaller for that element, down to this size at the least. 0: always at fontSize.
+    int                   minFontSize = 0;
     GuiStyleState         normal, hover, active;
     RectOffset            padding;   // text and image inset
     RectOffset            border;    // nine-slice border of the background textures, in texture pixels

@@ -22,6 +22,7 @@ struct InputData {
     InputState    previous;
     std::unordered_map<std::string, std::vector<InputAxis>> axes;
     std::set<std::string> warnedAxes;
+    std::vector<std::pair<KeyCode, KeyCode>> aliases;
 };
 
 InputData& Data() {
@@ -56,6 +57,8 @@ void Input::BeginFrame(long frame) {
     data.current.Clear();
     if (data.backend != nullptr) data.backend->Poll(frame, data.current);
     data.current.Normalize();
+    for (const auto& [from, to] : data.aliases)
+        if (data.current.Held(from)) data.current.SetHeld(to);
     if (!data.textInput) data.current.text.clear();
     data.frameOpen = true;
 }
@@ -74,7 +77,10 @@ void Input::Reset() {
     data.current    = InputState{};
     data.previous   = InputState{};
     data.warnedAxes.clear();
+    data.aliases.clear();
 }
+
+void Input::SetKeyAliases(std::vector<std::pair<KeyCode, KeyCode>> aliases) { Data().aliases = std::move(aliases); }
 
 void Input::DefineAxis(const InputAxis& axis) { Data().axes[axis.name].push_back(axis); }
 

@@ -4,6 +4,7 @@
 #include "engine/input/InputBackend.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -23,6 +24,10 @@ public:
     // and the button is held when any definition holds it.
     static void DefineAxis(const InputAxis& axis);
     static void ClearAxes();
+
+    // While a key `from` is held, its `to` counts as held too, from the next BeginFrame on: a key the
+    // player chose standing in for a fixed one. Replaces the previous list; Reset empties it.
+    static void SetKeyAliases(std::vector<std::pair<KeyCode, KeyCode>> aliases);
 
     static bool  GetKey(KeyCode key);
     static bool  GetKeyDown(KeyCode key);  // held now, not in the previous frame

@@ -84,6 +84,40 @@ TEST(OptionsTest, BadInputNamesTheOption) {
     }
 }
 
+TEST(OptionsTest, ControlAndAccessibilityOptions) {
+    app::Options o;
+    std::string  error;
+    ASSERT_FALSE(o.reduceFlashes >= 0 || o.textSize >= 0 || o.captions >= 0 || o.toggleThrust >= 0)
+        << "by default the stored choices stand";
+    ASSERT_TRUE(Parse({"--bind", "thrust=W", "--bind", "fire=PadX", "--reduce-flashes", "--text-size", "125",
+                       "--no-captions", "--toggle-thrust"},
+                      o, error))
+        << error;
+    using P = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.binds, (std::vector<P>{{"thrust", "W"}, {"fire", "PadX"}}));
+    EXPECT_EQ(o.reduceFlashes, 1);
+    EXPECT_EQ(o.textSize, 125);
+    EXPECT_EQ(o.captions, 0);
+    EXPECT_EQ(o.toggleThrust, 1);
+
+    struct Case { std::vector<const char*> args; const char* mentions; };
+    const std::vector<Case> cases = {
+        {{"--bind", "warp=W"}, "unknown action 'warp'"},
+        {{"--bind", "thrust=Wobble"}, "unknown key 'Wobble'"},
+        {{"--bind", "thrust"}, "ACTION=KEY"},
+        {{"--bind", "pause=PadY"}, "pause keeps the pad's own buttons"},
+        {{"--bind", "thrust="}, "ACTION=KEY"},
+        {{"--bind"}, "--bind"},
+        {{"--text-size", "110"}, "--text-size"},
+        {{"--text-size", "175"}, "--text-size"},
+    };
+    for (const Case& c : cases) {
+        app::Options bad;
+        EXPECT_FALSE(Parse(c.args, bad, error)) << c.args.back();
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
 TEST(RunStatsTest, PercentilesAndJson) {
     app::RunStats stats;
     for (int i = 1; i <= 100; ++i) stats.AddFrame(i);
@@ -124,13 +158,19 @@ TEST(ExecutableTest, HeadlessRunPrintsTheSummaryAndBadOptionsExitTwo) {
     for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--start", "--keys", "--platform",
                                "--data-dir", "--summary", "--help", "--version", "--window", "--fullscreen",
                                "--screenshot", "--autopilot", "--score-service", "--telemetry-service",
-                               "--motd-base", "--link-url", "--dev"})
+                               "--motd-base", "--link-url", "--dev", "--bind", "--reduce-flashes", "--text-size",
+                               "--captions", "--toggle-thrust", "--hold-thrust"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* padName : {"PadA", "PadStart", "PadDPadUp", "LeftStickUp", "RightTrigger", "Pads=N"})
         EXPECT_NE(help.find(padName), std::string::npos) << padName << ": the pad's --keys names are listed";
 
+    for (const char* action : {"turn-left", "turn-right", "thrust", "fire", "phase", "pause", "accept", "back"})
+        EXPECT_NE(help.find(action), std::string::npos) << action << ": the actions of --bind are listed";
+
     std::string ignored;
     EXPECT_EQ(RunBinary("--frames nine", ignored), 2);
+    EXPECT_EQ(RunBinary("--headless --frames 2 --bind warp=W --data-dir " + std::string(dir), ignored), 2);
+    EXPECT_EQ(RunBinary("--headless --frames 2 --bind thrust=W --data-dir " + std::string(dir), ignored), 0);
     EXPECT_EQ(RunBinary("--headless --frames 2 --keys 5:NoSuchKey --data-dir " + std::string(dir), ignored), 2);
     EXPECT_EQ(RunBinary("--headless --frames 2 --start nowhere --data-dir " + std::string(dir), ignored), 2);
     std::filesystem::remove_all(dir);

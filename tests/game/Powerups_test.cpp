@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include <algorithm>
+
 namespace {
 
 using Drop = GoodTypeZunnDrop1Controller;
@@ -90,6 +92,27 @@ TEST_F(PowerupsTest, DropIsMadeWithItsModelAndFlipsEveryOneAndAHalfSeconds) {
     EXPECT_NE(drop->oscillatingType, first);
     EXPECT_EQ(CubeColor(o, "goodtype_zunndrop1"), colorOf(drop->oscillatingType));
     EXPECT_EQ(jet->startColor.min, colorOf(drop->oscillatingType));
+}
+
+TEST_F(PowerupsTest, TheKindsDifferBySizeAsWellAsColour) {
+    for (Drop::OscillatingType kind : {Drop::SHOTLEVEL, Drop::MULTIPLIER}) {
+        SCOPED_TRACE(kind == Drop::SHOTLEVEL ? "shot level" : "multiplier");
+        GoodFactory::timeOfLastZunnDrop1 = -100.0f;
+        Drop* drop = DropShowing(kind);
+        drop->oscillatingTimer = -100.0f;  // no flip during the look
+        engine::Object* cube = drop->cube.Get();
+        ASSERT_NE(cube, nullptr);
+        float smallest = 1e9f, largest = 0.0f;
+        for (int f = 0; f < 40; ++f) {
+            RunFrames(1);
+            smallest = std::min(smallest, cube->transform().localScale().x);
+            largest  = std::max(largest, cube->transform().localScale().x);
+        }
+        if (kind == Drop::MULTIPLIER) EXPECT_GT(largest, smallest * 1.3f) << "the multiplier beats";
+        else EXPECT_FLOAT_EQ(largest, smallest) << "the shot level holds still";
+        engine::Destroy(drop->GetObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(PowerupsTest, DropsAwardWhatTheyShowWhileItCanStillGrow) {

@@ -7,6 +7,7 @@
 #include "input/uibuttonsFireButton.h"
 #include "input/uibuttonsMovementAnalogCircularButton1.h"
 #include "input/uibuttonsMovementThrusterButton.h"
+#include "settings/Accessibility.h"
 #include "input/uibuttonsMovementTwoButtons.h"
 #include "input/uibuttonsMovementVAbutton1.h"
 
@@ -158,6 +159,26 @@ TEST_F(TouchSchemeTest, ButtonsCommandWhileTouchedAnywhereInTheirColumn) {
         EXPECT_EQ(STATE::CommandedRotationStrength, c.rotation != 0 ? 1.0f : 0.0f);
         EXPECT_EQ(STATE::CommandedThrust, c.thrust);
         EXPECT_EQ(STATE::CommandedFire1, c.fire);
+    }
+}
+
+TEST_F(TouchSchemeTest, WithToggledThrustATapOnTheThrustButtonLatchesItUntilTheNextTap) {
+    Accessibility::SetToggleThrust(true);
+    Build(MovementControlType::FOURBUTTONS);
+    const glm::vec2 thrust{1500, 900};
+    struct Step {
+        bool  touch;
+        float thrust;
+    };
+    // A tap (on for a frame), a frame untouched, a second tap, untouched again.
+    const Step steps[] = {{true, 1}, {false, 1}, {false, 1}, {true, 0}, {false, 0}};
+    for (const Step& s : steps) {
+        if (s.touch) TouchFrame(thrust);
+        else {
+            STATE::ZeroPlayerInputs(true);
+            RunFrames(1);
+        }
+        EXPECT_EQ(STATE::CommandedThrust, s.thrust);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "highscores/HighScoreLocal.h"
 #include "highscores/highscore_tv.h"
 #include "menus/PauseMenu.h"
+#include "menus/keybindings.h"
 #include "menus/mainmenu_tv.h"
 #include "menus/mainmenu_tv_ControlsExplanation.h"
 #include "menus/zeroscene.h"
@@ -41,6 +42,8 @@ protected:
         UseDevice("tv");
         mainmenu_tv::ResetForTests();
         ButtonOpenURL::s_Website.clear();
+        // A stand-in for the controls screen the options lead to.
+        engine::SceneManager::Register(keybindings::s_SceneName, [] { engine::CreateObject(keybindings::s_SceneName); });
     }
     void TearDown() override {
         mainmenu_tv::ResetForTests();
@@ -107,7 +110,7 @@ TEST_F(TelevisionMenuTest, EachScreenListsItsEntriesWithTheCursorWhereItBelongs)
         {"main list", ZunnViewMode::BASIC, [] {}, "SKARVERS",
          {"PLAY!", "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"}, 0},
         {"options", ZunnViewMode::BASIC, [this] { Down(2), Pad(PadButton::A); }, "OPTIONS",
-         {"AUDIO: HIGH", "BACK"}, 0},
+         {"AUDIO: HIGH", "CONTROLS", "BACK"}, 0},
         {"quit app", ZunnViewMode::BASIC, [this] { Pad(PadButton::B); }, "QUIT APP?",
          {"YES", "NO!"}, 1},
         {"paused, top-down", ZunnViewMode::BASIC, [this] { StartGameAndPause(); }, "PAUSED",
@@ -229,7 +232,12 @@ TEST_F(TelevisionMenuTest, AcceptActsByScreenAndEntry) {
              EXPECT_EQ(Menu()->Look(0).text, "AUDIO: OFF");
              EXPECT_EQ(Menu()->mode, Mode::OPTIONS);
          }},
-        {"options' BACK", false, Mode::OPTIONS, 1, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
+        {"options' CONTROLS", false, Mode::OPTIONS, 1,
+         [this] {
+             RunFrames(1);
+             EXPECT_TRUE(Loaded(keybindings::s_SceneName));
+         }},
+        {"options' BACK", false, Mode::OPTIONS, 2, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
         {"quit app YES", false, Mode::QUITAPP, -1,
          [] { EXPECT_TRUE(engine::Platform::Get().QuitRequested()); }},
         {"quit app NO!", false, Mode::QUITAPP, 0, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},

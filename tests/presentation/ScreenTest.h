@@ -20,6 +20,7 @@
 #include "game/PlaneOfActionManager.h"
 #include "game/STATE.h"
 #include "presentation/CTRLR.h"
+#include "input/Bindings.h"
 #include "input/MovementControlOptions.h"
 #include "input/MyInput.h"
 #include "settings/configure.h"
@@ -65,6 +66,7 @@ protected:
         AUDIO::ResetForTests();
         configure::ResetForTests();
         MyInput::ResetForTests();
+        Bindings::ResetForTests();
         MovementControlOptions::ResetForTests();
         OurStyles::Reset();
         CTRLR::ResetForTests();
@@ -84,6 +86,7 @@ protected:
             return std::make_shared<engine::TextAsset>(kind);
         });
         configure::ResetForTests();
+        Bindings::ResetForTests();  // its defaults follow the device
     }
 
     static void SetScreen(int width, int height) {
