@@ -62,6 +62,8 @@ std::string CampaignJson() {
     json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
         .Add("warps", static_cast<long>(SkarversGameController::warps))
         .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
+        .Add("sectors_cleared", static_cast<long>(SkarversGameController::sectorsCleared))
+        .Add("wins", static_cast<long>(SkarversGameController::wins))
         .Add("fuel", static_cast<double>(STATE::Fuel))
         .AddRaw("sector", "[" + std::to_string(STATE::playerGalaxyX) + "," + std::to_string(STATE::playerGalaxyY) + "]");
     return json.str();
