@@ -197,4 +197,26 @@ TEST_F(HUDForSkarvers2Test, AnOpenGateOffTheScreenGetsAPointerOnTheEdgeTowardIt)
     }
 }
 
+TEST_F(HUDForSkarvers2Test, TheVictoryPanelShowsOnceTheLastForceIsDestroyed) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    rgc->EnterSector(rgc->GetSector(1, 1));
+    LoadScene("playing_micro");
+    RunFrames(3);
+    engine::Object* canvas = engine::Find(HUDForSkarvers2::s_HUDForSkarvers2);
+    ASSERT_NE(canvas, nullptr);
+    engine::Object* victory = canvas->FindChild(HUDForSkarvers2::s_VictoryName);  // hidden: not found by path
+    ASSERT_NE(victory, nullptr);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(victory->activeSelf(), rgc->ForcesLeft() == 0);
+            rgc->ClearSector(rgc->GetSector(x, y));
+            RunFrames(1);
+        }
+    EXPECT_TRUE(rgc->Won());
+    EXPECT_TRUE(victory->activeSelf());
+    engine::Object* sector = engine::Find(std::string(HUDForSkarvers2::s_HUDForSkarvers2) + "/" + HUDForSkarvers2::s_SectorTextName);
+    ASSERT_NE(sector, nullptr);
+    EXPECT_NE(sector->GetComponent<engine::ui::Text>()->text().find("SHIPS LEFT"), std::string::npos);
+}
+
 }  // namespace
