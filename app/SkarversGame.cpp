@@ -59,7 +59,8 @@ bool KeepsLarger(const std::string& key) {
 // The campaign's figures, when a campaign ran in this process.
 std::string CampaignJson() {
     JsonLine json;
-    json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
+    json.Add("campaigns", static_cast<long>(SkarversGameController::campaignsStarted))
+        .Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
         .Add("warps", static_cast<long>(SkarversGameController::warps))
         .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
         .Add("sectors_cleared", static_cast<long>(SkarversGameController::sectorsCleared))

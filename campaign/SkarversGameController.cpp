@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
@@ -60,6 +61,10 @@ void SkarversGameController::EnterSector(GalaxySector* sector) {
     SetPlayerSectorX(sector->x);
     SetPlayerSectorY(sector->y);
     sectorsEntered += 1;
+    engine::Log::Debug("campaign", "into " + sector->ToString() + " force " + std::to_string(sector->EnemyCount) +
+                                       (IsCleared(sector->x, sector->y) ? " cleared" : "") + " starbase " +
+                                       std::to_string(sector->StarbaseCount) + " ships " + std::to_string(STATE::ships) +
+                                       " shields " + std::to_string(carriedShields_) + " score " + std::to_string(STATE::score));
 }
 
 void SkarversGameController::EnterGalaxyOverlay() {
