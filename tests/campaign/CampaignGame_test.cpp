@@ -153,4 +153,33 @@ TEST_F(CampaignGameTest, LeavingASectorClearedOnThisVisitScoresTheFuelLeft) {
     }
 }
 
+TEST_F(CampaignGameTest, ThePilotGoesForAStarbaseWhenWeakAndOtherwiseForTheNearestForceLeft) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            rgc->GetSector(x, y)->EnemyCount = 0;
+            rgc->GetSector(x, y)->StarbaseCount = 0;
+        }
+    rgc->GetSector(6, 6)->StarbaseCount = 1;
+    rgc->GetSector(3, 4)->EnemyCount = 1;
+    rgc->GetSector(1, 1)->EnemyCount = 3;
+    rgc->SetPlayerSectorX(2);
+    rgc->SetPlayerSectorY(2);
+    struct Case { const char* name; int ships; bool clearNear; int x, y; };
+    const Case cases[] = {
+        {"one ship left: the starbase", 1, false, 6, 6},
+        {"ships to spare: the nearest force", 3, false, 1, 1},
+        {"that one cleared: the next force", 3, true, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        STATE::ships = c.ships;
+        if (c.clearNear) rgc->ClearSector(rgc->GetSector(1, 1));
+        const GalaxySector* pick = rgc->PilotsNextSector();
+        ASSERT_NE(pick, nullptr);
+        EXPECT_EQ(pick->x, c.x);
+        EXPECT_EQ(pick->y, c.y);
+    }
+}
+
 }  // namespace

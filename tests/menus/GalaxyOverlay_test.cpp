@@ -170,7 +170,7 @@ TEST_F(GalaxyOverlayTest, OnTelevisionThePadMovesTheCursorWithinTheGrid) {
     EXPECT_TRUE(engine::ui::EventSystem::Current()->sendNavigationEvents) << "given back when the map goes";
 }
 
-TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheNearestOccupiedSectorAndEntersIt) {
+TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheCampaignsPickAndEntersIt) {
     SkarversGameController* rgc = SkarversGameController::Create();
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
@@ -178,7 +178,8 @@ TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheNearestOccupiedSectorA
             rgc->GetSector(x, y)->StarbaseCount = 0;
         }
     rgc->GetSector(5, 5)->EnemyCount = 2;
-    rgc->GetSector(1, 3)->StarbaseCount = 1;  // nearer to 2,2
+    rgc->GetSector(1, 3)->StarbaseCount = 1;  // the one ship left: the starbase first
+    STATE::ships = 1;
     rgc->SetPlayerSectorX(2);
     rgc->SetPlayerSectorY(2);
     Autopilot::Create();
