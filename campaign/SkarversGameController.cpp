@@ -2,6 +2,7 @@
 
 #include "campaign/CampaignRules.h"
 #include "campaign/SectorController.h"
+#include "game/CounterSet.h"
 #include "game/GameEvents.h"
 #include "game/STATE.h"
 
@@ -64,7 +65,8 @@ void SkarversGameController::EnterSector(GalaxySector* sector) {
     engine::Log::Debug("campaign", "into " + sector->ToString() + " force " + std::to_string(sector->EnemyCount) +
                                        (IsCleared(sector->x, sector->y) ? " cleared" : "") + " starbase " +
                                        std::to_string(sector->StarbaseCount) + " ships " + std::to_string(STATE::ships) +
-                                       " shields " + std::to_string(carriedShields_) + " score " + std::to_string(STATE::score));
+                                       " shields " + std::to_string(carriedShields_) + " score " + std::to_string(STATE::score) +
+                                       " played " + std::to_string(STATE::cs_thisgame().time_played));
 }
 
 void SkarversGameController::EnterGalaxyOverlay() {
