@@ -294,7 +294,7 @@ void galaxy_overlay::ShowSectorInfo() {
     if (!s) return;
     std::string text = "SECTOR " + SectorName(cursorX, cursorY) + "\n" + Contents(*s, rgc->IsCleared(cursorX, cursorY));
     if (cursorX == rgc->PlayerSectorX() && cursorY == rgc->PlayerSectorY()) text += " - YOU ARE HERE";
-    if (engine::Time::UnscaledTimeSinceStart() < confirmEndUntil_) text = "BACK AGAIN TO END THE CAMPAIGN\n(ITS SCORE IS KEPT)";
+    if (engine::Time::UnscaledTimeSinceStart() < confirmEndUntil_) text = "PRESS BACK AGAIN TO\nEND THE CAMPAIGN";
     info->SetText(text);
 }
 
