@@ -28,8 +28,9 @@ struct CampaignRules {
     static constexpr float PilotWeakShields = 0.4f;
 
     // The lines of the sliding messages (counted from the top).
-    static constexpr int LineForGate    = 2;
+    // (clear of the pause hint at the top, the powerups' line 3 between them).
+    static constexpr int LineForGate    = 4;
+    static constexpr int LineForHint    = 5;
     static constexpr int LineForSector  = 6;
-    static constexpr int LineForHint    = 7;
-    static constexpr int LineForWarning = 8;
+    static constexpr int LineForWarning = 7;
 };
