@@ -62,9 +62,12 @@ bool KeepsLarger(const std::string& key) {
 // The campaign's figures, when a campaign ran in this process.
 std::string CampaignJson() {
     JsonLine json;
-    json.Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
+    json.Add("campaigns", static_cast<long>(SkarversGameController::campaignsStarted))
+        .Add("sectors_entered", static_cast<long>(SkarversGameController::sectorsEntered))
         .Add("warps", static_cast<long>(SkarversGameController::warps))
         .Add("ships_lost", static_cast<long>(SkarversGameController::shipsLost))
+        .Add("sectors_cleared", static_cast<long>(SkarversGameController::sectorsCleared))
+        .Add("wins", static_cast<long>(SkarversGameController::wins))
         .Add("fuel", static_cast<double>(STATE::Fuel))
         .AddRaw("sector", "[" + std::to_string(STATE::playerGalaxyX) + "," + std::to_string(STATE::playerGalaxyY) + "]");
     return json.str();

@@ -15,4 +15,5 @@ void RegisterCampaignHooks() {
         if (STATE::RGC) SkarversGameController::shipsLost += 1;
     });
     Autopilot::SetWayOut(Warpgate::FindWayOut);
+    Autopilot::SetSaucersFirst([] { return static_cast<bool>(STATE::RGC); });
 }

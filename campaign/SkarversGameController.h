@@ -5,8 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 
 #include <memory>
+#include <vector>
 
 class GalaxySector;
 class SectorController;
@@ -19,7 +21,15 @@ class SectorController;
 //   EnterSector(s)       a sector controller for s; the player is now at s
 //   EnterGalaxyOverlay() ends the sector being played and opens the galaxy map
 //
-// The galaxy's forces and starbases are for the map only: playing a sector neither reads nor changes them.
+// The galaxy as a game (the numbers are CampaignRules'): a sector whose force was destroyed stays
+// cleared, and destroying the last force wins the campaign: the victory bonus, then after the victory
+// screen the campaign ends through the common game over. The shields go from sector to sector.
+//
+//   IsCleared(x, y), ForcesLeft()   the enemy sectors cleared, and those still to clear
+//   ClearSector(s)                  the force of s destroyed: its points; the last one wins
+//   CarriedShields()                what the next sector's ship starts with
+//   FuelBonus()                     the points for the fuel left, on leaving a sector cleared on this visit
+//   PilotsNextSector()              the autopilot's choice on the map
 class SkarversGameController : public engine::Component {
 public:
     static constexpr int   GalaxyAcross = 7;
@@ -46,11 +56,23 @@ public:
     void SetPlayerSectorX(int x);
     void SetPlayerSectorY(int y);
 
+    bool  IsCleared(int x, int y) const;
+    int   ForcesLeft() const;
+    void  ClearSector(GalaxySector* sector);
+    bool  Won() const { return won_; }
+    float CarriedShields() const { return carriedShields_; }
+    int   FuelBonus() const;
+    int   GatesOpened() const { return gatesOpened_; }
+    void  CountGateOpened() { gatesOpened_ += 1; }
+    GalaxySector* PilotsNextSector() const;
+
     // Counts of this process, for run summaries.
     static int campaignsStarted;
     static int sectorsEntered;
     static int warps;
     static int shipsLost;
+    static int sectorsCleared;
+    static int wins;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -58,5 +80,11 @@ public:
     static void ResetForTests();
 
 private:
+    engine::Routine EndInVictory();
+
     std::unique_ptr<Galaxy> galaxy_;
+    std::vector<char> cleared_;  // [y * across + x]
+    float carriedShields_ = 0.0f;
+    int   gatesOpened_ = 0;
+    bool  won_ = false;
 };

@@ -95,7 +95,10 @@ void Warpgate::DoWarp() {
     STATE::ships += 1;
     SkarversGameController::warps += 1;
     engine::Destroy(GetObject());
-    if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
+    if (SkarversGameController* rgc = STATE::RGC.Get()) {
+        if (const int fuelPoints = rgc->FuelBonus(); fuelPoints > 0) STATE::AddScore(fuelPoints);
+        rgc->EnterGalaxyOverlay();
+    }
 }
 
 bool Warpgate::FindWayOut(Autopilot::WayOut& way) {

@@ -17,7 +17,7 @@ class PlayerController1;
 //   Create()      a gate at a random place on the edge of the play area, from "Warpgate/Warpgate_prefab"
 //   Initialize()  sizes the ring and makes the inward flow psFlow from it
 //   status        OFF, ACTIVE (inside, flow on) or ATTRACT (coasting inside, pulling)
-//   DoWarp()      ships + 1, the gate gone, the galaxy map opened
+//   DoWarp()      ships + 1, the fuel bonus of a sector cleared on this visit, the gate gone, the map
 //
 // Thrusting inside the circle restarts the pull; leaving the circle restarts the warp count.
 class Warpgate : public engine::Component {

@@ -53,6 +53,7 @@ glm::vec3 VelocityOf(engine::Object* o) {
 
 std::function<void(engine::KeyCode)> Autopilot::keyPresser_;
 std::function<bool(Autopilot::WayOut&)> Autopilot::wayOut_;
+std::function<bool()> Autopilot::saucersFirst_;
 
 void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
 
@@ -153,8 +154,10 @@ void Autopilot::Fly() {
     glm::vec3 escape(0.0f);
     float bestAimTime = std::numeric_limits<float>::infinity();
     float aimHeading = ship->angle;
+    float saucerAimTime = std::numeric_limits<float>::infinity();
+    float saucerHeading = ship->angle;
 
-    auto consider = [&](const InteractionManager::ObjectList* list, bool target) {
+    auto consider = [&](const InteractionManager::ObjectList* list, bool target, float& bestAimTime, float& aimHeading) {
         if (!list) return;
         for (const engine::ObjectRef& ref : *list) {
             engine::Object* o = ref.Get();
@@ -179,9 +182,15 @@ void Autopilot::Fly() {
             }
         }
     };
-    consider(InteractionManager::asteroids ? &*InteractionManager::asteroids : nullptr, true);
-    consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true);
-    consider(InteractionManager::bombs ? &*InteractionManager::bombs : nullptr, false);
+    consider(InteractionManager::asteroids ? &*InteractionManager::asteroids : nullptr, true, bestAimTime, aimHeading);
+    const bool saucersFirst = saucersFirst_ && saucersFirst_();
+    if (saucersFirst) consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true, saucerAimTime, saucerHeading);
+    else consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true, bestAimTime, aimHeading);
+    consider(InteractionManager::bombs ? &*InteractionManager::bombs : nullptr, false, bestAimTime, aimHeading);
+    if (saucerAimTime < std::numeric_limits<float>::infinity()) {
+        bestAimTime = saucerAimTime;
+        aimHeading = saucerHeading;
+    }
 
     // Phase out of an imminent collision.
     if (soonest < kDangerHorizon && sincePhase_ >= kPhaseCooldown) {

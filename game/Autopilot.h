@@ -18,7 +18,8 @@ class PlayerController1;
 // random numbers.
 //
 // A mode with a way out of the play scene (the campaign's warp gate) tells the pilot where it is
-// through SetWayOut; once one opens, the pilot heads there, slows down on the way and coasts in.
+// through SetWayOut; once one opens, the pilot heads there, slows down on the way and coasts in. A mode
+// that scores only saucers says so through SetSaucersFirst: then a saucer in sight is aimed at first.
 class Autopilot : public engine::Component {
 public:
     struct WayOut {
@@ -29,12 +30,15 @@ public:
     static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
     // Answers whether a way out is open and where; unset, there is none.
     static void SetWayOut(std::function<bool(WayOut&)> find) { wayOut_ = std::move(find); }
+    // Answers whether saucers come before rocks (a mode where only saucers count); unset, they don't.
+    static void SetSaucersFirst(std::function<bool()> ask) { saucersFirst_ = std::move(ask); }
 
     // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
     static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
     static void ResetForTests() {
         keyPresser_ = nullptr;
         wayOut_ = nullptr;
+        saucersFirst_ = nullptr;
     }
 
     void Update() override;
@@ -84,4 +88,5 @@ private:
 
     static std::function<void(engine::KeyCode)> keyPresser_;
     static std::function<bool(WayOut&)> wayOut_;
+    static std::function<bool()> saucersFirst_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -134,4 +135,20 @@ void SectorDisplayElement::Update() {
         const float scale = 1.0f + PulseAmount * std::sin(PulseRate * static_cast<float>(engine::Time::UnscaledTimeSinceStart()));
         engine::ui::RectTransform::Of(*frame).localScale = glm::vec2(scale);
     }
+}
+
+// A cleared sector keeps its force's marker, faded, under the word: the map still tells what was there.
+void SectorDisplayElement::SetCleared(bool cleared) {
+    static const glm::vec4 kFaded{1.0f, 1.0f, 1.0f, 0.3f};
+    for (const engine::ObjectRef& marker : {EnemyPatrol, EnemyTaskforce})
+        if (engine::Object* o = marker.Get())
+            if (auto* image = o->GetComponent<engine::ui::Image>()) image->SetColor(cleared ? kFaded : glm::vec4(1.0f));
+    if (!ClearedLabel && cleared) {
+        engine::ui::Text* label = UIBuilder::Label(GetObject(), "Text_Cleared", "CLEARED", 11, engine::TextAnchor::MiddleCenter,
+                                                   {0.5f, 1.0f, 0.6f, 1.0f});
+        UIBuilder::Fill(label->GetObject());
+        label->raycastTarget = false;
+        ClearedLabel = label->GetObject()->ref();
+    }
+    Show(ClearedLabel, cleared);
 }

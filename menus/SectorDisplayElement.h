@@ -23,6 +23,7 @@ class Image;
 //   Build(parent, name)           a cell's objects: the cell picture and button, then the parts
 //   SetGalaxySector(sector)       shows the sector's contents
 //   SetCursorState(player, cursor)
+//   SetCleared(cleared)           a sector whose force was destroyed
 //   SetOnClick(callback)          a click on the cell calls back with its sector
 class SectorDisplayElement : public engine::Component {
 public:
@@ -31,6 +32,7 @@ public:
     static constexpr float PulseRate   = 10.0f;  // radians per second of real time
 
     engine::ObjectRef FogOfWar, EnemyFleet, EnemyPatrol, EnemyTaskforce, Starbase, CursorGO;
+    engine::ObjectRef ClearedLabel;  // "Text_Cleared", made on first use
     engine::Ref<engine::ui::Image>  CursorImage;
     engine::Ref<engine::ui::Button> button;
     GalaxySector* sector = nullptr;
@@ -41,6 +43,7 @@ public:
 
     void SetGalaxySector(GalaxySector* s);
     void SetCursorState(bool isPlayer, bool isCursor);
+    void SetCleared(bool cleared);  // the force's marker dimmed and "CLEARED" over it
     void SetOnClick(std::function<void(GalaxySector*)> callback);
 
     void Update() override;

@@ -20,6 +20,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -75,7 +76,8 @@ galaxy_overlay* TheMap() { return engine::FindComponent<galaxy_overlay>(); }
 
 std::string SectorName(int x, int y) { return std::string(1, static_cast<char>('A' + x)) + std::to_string(y + 1); }
 
-std::string Contents(const GalaxySector& s) {
+std::string Contents(const GalaxySector& s, bool cleared) {
+    if (s.EnemyCount > 0 && cleared) return "CLEARED";
     if (s.EnemyCount == 3) return "ENEMY TASK FORCE";
     if (s.EnemyCount > 0) return "ENEMY PATROL";
     if (s.StarbaseCount > 0) return "STARBASE";
@@ -84,9 +86,9 @@ std::string Contents(const GalaxySector& s) {
 
 std::string Hint() {
     const configure& c = configure::Instance();
-    if (c.TV) return "D-PAD: CHOOSE   A: WARP   B: BACK TO YOUR SECTOR";
+    if (c.TV) return "D-PAD: CHOOSE   A: WARP   B: END CAMPAIGN";
     if (c.hasTouch() && !c.hasKB()) return "TAP A SECTOR, TAP IT AGAIN TO WARP";
-    return "CLICK A SECTOR, CLICK IT AGAIN OR WARP";
+    return "CLICK A SECTOR, CLICK IT AGAIN OR WARP\nARROWS AND RETURN   ESC: END CAMPAIGN";
 }
 
 // The sky of the player's sector behind the map, as the chase view would show it.
@@ -206,6 +208,7 @@ engine::Routine galaxy_overlay::SetUp() {
         for (int x = 0; x < columns_; ++x) {
             SectorDisplayElement* cell = SectorDisplayElement::Build(cellParent, SectorDisplayElement::s_TemplateName + std::string(" ") + SectorName(x, y));
             cell->SetGalaxySector(rgc->GetSector(x, y));
+            cell->SetCleared(rgc->IsCleared(x, y));
             cell->SetEnabled(true);
             cell->SetOnClick([](GalaxySector* sector) {
                 if (galaxy_overlay* map = TheMap()) map->OnClickedSectorDisplayElement(sector);
@@ -215,6 +218,7 @@ engine::Routine galaxy_overlay::SetUp() {
     if (cellTemplate) engine::Destroy(cellTemplate);
     ready_ = true;
     UpdateCursorHighlight();
+    FocusOnPlayersSector();
 
     co_await engine::NextFrame();
     STATE::MasterSetRunning(false);
@@ -288,8 +292,9 @@ void galaxy_overlay::ShowSectorInfo() {
     if (!info || !rgc) return;
     const GalaxySector* s = rgc->GetSector(cursorX, cursorY);
     if (!s) return;
-    std::string text = "SECTOR " + SectorName(cursorX, cursorY) + "\n" + Contents(*s);
+    std::string text = "SECTOR " + SectorName(cursorX, cursorY) + "\n" + Contents(*s, rgc->IsCleared(cursorX, cursorY));
     if (cursorX == rgc->PlayerSectorX() && cursorY == rgc->PlayerSectorY()) text += " - YOU ARE HERE";
+    if (engine::Time::UnscaledTimeSinceStart() < confirmEndUntil_) text = "PRESS BACK AGAIN TO\nEND THE CAMPAIGN";
     info->SetText(text);
 }
 
@@ -321,8 +326,16 @@ void galaxy_overlay::EnterSector() {
 
 void galaxy_overlay::Update() {
     if (!ready_) return;
+    FollowKeyboardFocus();
     MoveCursorByKeys();
     ActOnKeys();
+    const MyInput& input = MyInput::Instance();
+    // One request a frame: on television the pad's B may count as both.
+    if (!entered_ && (input.EscapeButtonDown() || (configure::Instance().TV && input.Button2Down()))) RequestEnd();
+    if (confirmShown_ && engine::Time::UnscaledTimeSinceStart() >= confirmEndUntil_) {
+        confirmShown_ = false;
+        ShowSectorInfo();
+    }
     UpdateArrows();
     FlyForTheAutopilot();
 }
@@ -350,19 +363,54 @@ void galaxy_overlay::MoveCursorByKeys() {
 void galaxy_overlay::ActOnKeys() {
     if (!configure::Instance().TV) return;
     const MyInput& input = MyInput::Instance();
-    if (input.Button1Down()) {
-        EnterSector();
+    if (input.Button1Down()) EnterSector();
+}
+
+// Back (the button, Escape, the pad's B) leaves the map for the main menu. The campaign cannot wait
+// there for later (the main menu starts games afresh), so it ends as a quit from the pause menu does:
+// through the game over, its score in the campaign's table. The first press asks, the second ends.
+void galaxy_overlay::RequestEnd() {
+    if (entered_ || !ready_) return;
+    const double now = engine::Time::UnscaledTimeSinceStart();
+    if (!confirmShown_ || now >= confirmEndUntil_) {
+        confirmShown_ = true;
+        confirmEndUntil_ = now + ConfirmEndSeconds;
+        if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayMoveCursor();
+        ShowSectorInfo();
         return;
     }
-    if (!input.Button2Down()) return;
+    entered_ = true;
+    if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayAccept();
+    STATE::GameOver();
+    STATE::PlayGameOverAudioInHighscores = false;  // quitting is not losing
+}
+
+// The keyboard's first arrow press lands on the player's own sector.
+void galaxy_overlay::FocusOnPlayersSector() {
     const SkarversGameController* rgc = STATE::RGC.Get();
-    if (!rgc) return;
-    if (cursorX == rgc->PlayerSectorX() && cursorY == rgc->PlayerSectorY()) {
-        EnterSector();
-        return;
-    }
-    cursorX = rgc->PlayerSectorX();
-    cursorY = rgc->PlayerSectorY();
+    SectorDisplayElement* here = rgc ? Cell(rgc->PlayerSectorX(), rgc->PlayerSectorY()) : nullptr;
+    if (!here) return;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    events->firstSelectedGameObject = here->GetObject()->ref();
+    if (events->currentSelectedGameObject()) events->SetSelectedGameObject(here->GetObject());
+    focusSeen_ = here->GetObject()->ref();
+}
+
+// Keys move the canvas's focus from cell to cell; the cursor goes with it, so that Return (a click on
+// the focused cell, which is the cursor's) enters it. A focus that a pointer moved (by pressing a
+// cell) is left to the click, which selects first and enters on the second.
+void galaxy_overlay::FollowKeyboardFocus() {
+    if (configure::Instance().TV) return;
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Existing();
+    engine::Object* focus = events ? events->currentSelectedGameObject() : nullptr;
+    if (focus == focusSeen_.Get()) return;
+    focusSeen_ = focus ? focus->ref() : engine::ObjectRef{};
+    if (!focus || engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0) return;
+    const SectorDisplayElement* cell = focus->GetComponent<SectorDisplayElement>();
+    if (!cell || !cell->sector || (cell->sector->x == cursorX && cell->sector->y == cursorY)) return;
+    cursorX = cell->sector->x;
+    cursorY = cell->sector->y;
+    if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayMoveCursor();
     UpdateCursorHighlight();
 }
 
@@ -427,7 +475,7 @@ void galaxy_overlay::UpdateArrows() {
 
 void galaxy_overlay::OnGui() {
     Escape::GuiDrawButton([] {
-        if (galaxy_overlay* map = TheMap()) map->EnterSector();
+        if (galaxy_overlay* map = TheMap()) map->RequestEnd();
     });
 }
 
@@ -452,22 +500,12 @@ void galaxy_overlay::OnDisable() {
     if (auto intent = VPM::UserIntent()) intent->OnChanged.Remove(this);
 }
 
-// The nearest sector that holds something, other than the player's own; the next one along the row
-// when the galaxy holds nothing else. Ties go to the first in reading order, so a seeded run repeats.
+// The campaign's own choice for its pilot (SkarversGameController::PilotsNextSector).
 glm::ivec2 galaxy_overlay::AutopilotChoice() const {
     const SkarversGameController* rgc = STATE::RGC.Get();
-    const glm::ivec2 here{rgc->PlayerSectorX(), rgc->PlayerSectorY()};
-    glm::ivec2 best{(here.x + 1) % columns_, here.y};
-    int bestDistance = 1 << 20;
-    for (int y = 0; y < rows_; ++y)
-        for (int x = 0; x < columns_; ++x) {
-            const GalaxySector* s = rgc->GetSector(x, y);
-            const int distance = std::max(std::abs(x - here.x), std::abs(y - here.y));
-            if (!s || !s->IsOccupied() || distance == 0 || distance >= bestDistance) continue;
-            bestDistance = distance;
-            best = {x, y};
-        }
-    return best;
+    const GalaxySector* s = rgc ? rgc->PilotsNextSector() : nullptr;
+    if (!s) return {cursorX, cursorY};
+    return {s->x, s->y};
 }
 
 void galaxy_overlay::FlyForTheAutopilot() {

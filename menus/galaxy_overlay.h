@@ -23,8 +23,10 @@ class Text;
 // The galaxy map between sectors, scene "galaxy_overlay": one cell per sector showing enemy forces and
 // starbases, the player's sector (cyan) and the cursor (white, pulsing), and a line of arrow marks
 // marching from the player's sector to the cursor. The first click on a cell moves the cursor there, a
-// second one enters it; "ButtonWarp" and the back button enter the sector under the cursor; on
-// television the directional input moves the cursor and the action buttons enter or return. The game
+// second one enters it; "ButtonWarp" enters the sector under the cursor; the keyboard's focus starts on
+// the player's sector and the cursor follows it, so arrows and Return choose and enter; on television
+// the directional input moves the cursor and A enters. Back (the button, Escape, B) asks once, then ends
+// the campaign with its score and leaves for the main menu. A cleared sector shows as cleared. The game
 // is paused while the map shows; the map's animation runs on real time.
 //
 //   Activate()                       loads the map in place of the current scene
@@ -35,7 +37,7 @@ class Text;
 //   SetCellSizes()                   the grid's cells share its rect
 //
 // With the autopilot flying, the map chooses for it: after AutopilotDwell seconds the cursor moves to
-// the nearest sector holding something, and as long again later the sector is entered.
+// the campaign's choice for its pilot, and as long again later the sector is entered.
 class galaxy_overlay : public engine::Component {
 public:
     static constexpr const char* s_SceneName = SceneNames::GalaxyOverlay;
@@ -46,6 +48,7 @@ public:
     static constexpr float ArrowSize = 0.15f;
     static constexpr float ShortSide = 600.0f;        // canvas units along the shorter screen side
     static constexpr float AutopilotDwell = 1.0f;     // seconds of real time
+    static constexpr float ConfirmEndSeconds = 3.0f;  // real time for the second Back press
 
     engine::Ref<uisounds> UI_Sounds;
     engine::Ref<engine::ui::GridLayoutGroup> GridLG;
@@ -64,6 +67,7 @@ public:
     void OnClickedSectorDisplayElement(GalaxySector* sector);
     void SetCellSizes();
     void UpdateCursorHighlight();
+    void RequestEnd();  // Back: the first press asks, a second within ConfirmEndSeconds ends the campaign
 
     SectorDisplayElement* Cell(int x, int y) const;  // null outside the grid or before set-up
     int columns() const { return columns_; }
@@ -85,6 +89,8 @@ private:
     void RebuildArrows();
     void ShowSectorInfo();
     void FlyForTheAutopilot();
+    void FocusOnPlayersSector();
+    void FollowKeyboardFocus();
     glm::ivec2 AutopilotChoice() const;
 
     int  columns_ = 0, rows_ = 0;
@@ -96,4 +102,7 @@ private:
     bool  padNavigationWas_ = true;
     glm::vec2 laidOutFor_{0.0f};
     engine::Ref<engine::ui::Text> info_;
+    engine::ObjectRef focusSeen_;
+    bool   confirmShown_ = false;
+    double confirmEndUntil_ = 0.0;
 };

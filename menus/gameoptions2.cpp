@@ -222,11 +222,24 @@ void gameoptions2::DriveUISelections() {
         engine::ui::EventSystem::Current()->firstSelectedGameObject = chosen->ref();
 }
 
+// The canvas object of a cell or of PLAY, by its intent.
+engine::Object* gameoptions2::PanelButton(std::string_view intent) {
+    return engine::Find(std::string(s_CanvasName) + "/Panel/" + std::string(intent));
+}
+
 void gameoptions2::OnUserIntent(Varpod& ds) {
     if (GoingToPlay || !ds.TheData) return;
     const std::string& intent = ds.Value();
     if (intent == kPlayIntent) {
         DoPlay();
+        return;
+    }
+    // Return on the focused cell, which the focus has already chosen: on to PLAY, as on television.
+    const int from4 = SETTINGS::CombineModesToSelectFrom4(ZunnViewMode::INVALID, ZunnGameMode::INVALID);
+    if (engine::ui::EventSystem* events = engine::ui::EventSystem::Existing();
+        events && !OnTelevision() && intent == kCellIntents[from4] && events->currentSelectedGameObject() &&
+        events->currentSelectedGameObject() == PanelButton(intent)) {
+        if (engine::Object* play = PanelButton(kPlayIntent)) events->SetSelectedGameObject(play);
         return;
     }
     const auto action = std::find_if(kIntents.begin(), kIntents.end(),
@@ -263,7 +276,23 @@ void gameoptions2::AdjustCanvasForOrientation() {
     }
 }
 
+// Off television the canvas's focus (arrow keys, Tab) moves over the cells: the chosen mode goes with it,
+// so the focus frame and the chosen card never part, and PLAY starts what is shown.
+void gameoptions2::FollowFocus() {
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Existing();
+    engine::Object* focus = events ? events->currentSelectedGameObject() : nullptr;
+    if (!focus) return;
+    const int from4 = SETTINGS::CombineModesToSelectFrom4(ZunnViewMode::INVALID, ZunnGameMode::INVALID);
+    for (int i = 0; i < static_cast<int>(kCellIntents.size()); ++i)
+        if (i != from4 && focus == PanelButton(kCellIntents[static_cast<size_t>(i)])) {
+            SETTINGS::DriveViewAndGameViaSelectFrom4(i);
+            DriveUISelections();
+            return;
+        }
+}
+
 void gameoptions2::Update() {
+    if (!OnTelevision() && !GoingToPlay) FollowFocus();
     if (!OnTelevision() || GoingToPlay) return;
     UpdateCursorNavigation();
     if (MyInput::Instance().Button2Down()) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/Component.h"
 
+#include <string_view>
+
 class Varpod;
 
 // The mode selection screen with the campaign switched on: a grid of the four combinations of game
@@ -32,6 +34,7 @@ public:
     void AdjustCanvasForOrientation();
     void UpdateCursorNavigation();   // television only
     void GuiDisplayControllerButtons();
+    void FollowFocus();              // off television: the focused cell is the chosen mode
 
     void Start() override;
     void OnEnable() override;
@@ -40,5 +43,7 @@ public:
     void OnGui() override;
 
 private:
+    static engine::Object* PanelButton(std::string_view intent);
+
     bool navigationWas_ = true;
 };

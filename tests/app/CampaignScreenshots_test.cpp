@@ -76,4 +76,26 @@ TEST_F(CampaignScreenshotTest, PlayShowsTheThreeBarsInBothViews) {
     }
 }
 
+TEST_F(CampaignScreenshotTest, AnOpenGateOffTheScreenHasItsPointerOnTheEdge) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    // Seed 5 starts in empty space; the keys take the map's focus and fly there. The gate opens ten
+    // seconds in, off the screen at the top left, and the ship sits still in the middle.
+    auto magenta = [](const Picture& img, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        img.ForEachPixel(double(x0) / img.width, double(y0) / img.height, double(x1) / img.width, double(y1) / img.height,
+                         [&n](int r, int g, int b) { n += r > 190 && g < 120 && b > 190; });
+        return n;
+    };
+    struct Case { int frames; bool open; };
+    for (const Case c : {Case{500, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.frames);
+        Run("--view basic --keys 60:DownArrow,90:Return --frames " + std::to_string(c.frames), 1280, 720);
+        const int edges = magenta(img_, 0, 0, 1280, 130) + magenta(img_, 0, 590, 1280, 720) +
+                          magenta(img_, 0, 130, 130, 590) + magenta(img_, 1150, 130, 1280, 590);
+        if (c.open) EXPECT_GT(edges, 150) << "the pointer and its word on the screen's edge";
+        else EXPECT_LT(edges, 20) << "no gate yet, no pointer";
+        EXPECT_LT(magenta(img_, 400, 200, 880, 520), 20) << "nothing of it in the middle";
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "CampaignFixture.h"
 
+#include "game/AlienFactory.h"
 #include "game/Autopilot.h"
 
 namespace {
@@ -46,6 +47,24 @@ TEST_F(CampaignAutopilotTest, WithNoGateOpenThePilotHuntsRocksAsUsual) {
     MakeRock(AsteroidFactory::SMALL, {0.0f, 0.0f, 12.0f});
     RunSeconds(2.0f);
     EXPECT_GT(STATE::cs_thisgame().shots_fired, 0);
+}
+
+TEST_F(CampaignAutopilotTest, InTheCampaignThePilotTurnsOnASaucerBeforeANearerRock) {
+    struct Case { bool saucersFirst; float towardSaucer; };
+    for (const Case c : {Case{false, -1.0f}, Case{true, 1.0f}}) {
+        SCOPED_TRACE(c.saucersFirst);
+        Autopilot::SetSaucersFirst([c] { return c.saucersFirst; });
+        Ship()->transform().SetPosition(glm::vec3(0.0f));
+        Ship()->velocity = glm::vec3(0.0f);
+        Ship()->angle = 0.0f;
+        engine::Object* rock = MakeRock(AsteroidFactory::SMALL, {-3.0f, 0.0f, 3.0f});  // ahead on the left, near
+        engine::Object* saucer = AlienFactory::CreateZunnSaucer({6.0f, 0.0f, 6.0f}, AlienFactory::LARGE);  // right, further
+        RunFrames(10);
+        EXPECT_GT(Ship()->angle * c.towardSaucer, 0.0f) << "turned toward the " << (c.saucersFirst ? "saucer" : "rock");
+        engine::Destroy(rock);
+        engine::Destroy(saucer);
+        RunFrames(1);
+    }
 }
 
 }  // namespace

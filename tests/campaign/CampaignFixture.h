@@ -5,6 +5,7 @@
 
 #include "game/WorldFixture.h"
 
+#include "campaign/GalaxySector.h"
 #include "campaign/SectorController.h"
 #include "campaign/SkarversGameController.h"
 #include "campaign/Warpgate.h"
@@ -24,14 +25,22 @@ protected:
         WorldTest::TearDown();
     }
 
-    // A bare play world with the ship in, a campaign controller and its first sector entered.
+    // A bare play world with the ship in, a campaign controller and its first empty sector entered.
     SkarversGameController* PlayInFirstSector() {
         BuildBareWorld();
         KeepWaveGoingFromAfar();
         BringInShip();  // without one the world manager would end the game
         SkarversGameController* rgc = SkarversGameController::Create();
-        rgc->EnterSector(rgc->GetSector(0, 0));
+        rgc->EnterSector(FirstSector(*rgc, [](const GalaxySector& s) { return !s.IsOccupied(); }));
         return rgc;
+    }
+    // The first sector in reading order that `wanted` accepts.
+    template <typename Wanted>
+    static GalaxySector* FirstSector(const SkarversGameController& rgc, Wanted wanted) {
+        for (int y = 0; y < SkarversGameController::GalaxyDown; ++y)
+            for (int x = 0; x < SkarversGameController::GalaxyAcross; ++x)
+                if (GalaxySector* s = rgc.GetSector(x, y); s && wanted(*s)) return s;
+        return nullptr;
     }
 
     static void StandIn(const std::string& scene) {

@@ -1,5 +1,8 @@
 #include "CampaignFixture.h"
 
+#include "campaign/CampaignRules.h"
+#include "campaign/GalaxySector.h"
+
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "highscores/HighScoreLocal.h"
@@ -33,16 +36,18 @@ protected:
     }
 };
 
-TEST_F(CampaignRulesTest, ASectorStartsWithAFullTankEmptyShieldsAndNoGunEnergy) {
+TEST_F(CampaignRulesTest, ASectorStartsWithAFullTankTheNewShipsShieldsAndNoGunEnergy) {
     STATE::Fuel = 12.0f;
     STATE::Shields = 0.7f;
     STATE::Gunenergy = 0.4f;
     EnterSectorAndPlay(2, 3);
+    RunFrames(1);
     EXPECT_FLOAT_EQ(STATE::Fuel, STATE::MaxFuel);
-    EXPECT_FLOAT_EQ(STATE::Shields, 0.0f);
+    const GalaxySector* s = RGC()->GetSector(2, 3);
+    EXPECT_FLOAT_EQ(STATE::Shields, s->StarbaseCount ? STATE::MaxShields : CampaignRules::NewShipShields * STATE::MaxShields);
     EXPECT_FLOAT_EQ(STATE::Gunenergy, 0.0f);
     ASSERT_TRUE(WaitForShip());
-    EXPECT_EQ(STATE::ships, 0) << "the campaign's one ship is in play";
+    EXPECT_EQ(STATE::ships, s->StarbaseCount ? CampaignRules::StarbaseShips : 0) << "the campaign's one ship is in play";
 }
 
 TEST_F(CampaignRulesTest, BurningTheLastFuelEndsTheCampaignOnceInItsOwnTable) {
@@ -122,6 +127,48 @@ TEST_F(CampaignRulesTest, FourDistinctBackdropsExistForTheSectors) {
         looks.insert({c.r, c.g, c.b});
     }
     EXPECT_EQ(looks.size(), 4u) << "every backdrop has its own colour";
+}
+
+TEST_F(CampaignRulesTest, ClearingEveryForceWinsWithTheBonusAndEndsInTheCampaignsTable) {
+    GalaxySector* empty = nullptr;
+    LoadScene("initgame");
+    RunFrames(1);
+    ASSERT_NE(RGC(), nullptr);
+    empty = FirstSector(*RGC(), [](const GalaxySector& g) { return !g.IsOccupied(); });
+    RGC()->EnterSector(empty);
+    STATE::MasterSetRunning(false);
+    LoadScene("playing_micro");
+    RunFrames(2);
+    ASSERT_TRUE(WaitForShip());
+    KeepWaveGoingFromAfar();
+    STATE::SetMultiplier(1);
+    int expected = STATE::score;
+    std::vector<GalaxySector*> forces;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            if (RGC()->GetSector(x, y)->EnemyCount > 0) forces.push_back(RGC()->GetSector(x, y));
+    ASSERT_EQ(forces.size(), static_cast<size_t>(Galaxy::EnemyForces));
+    for (GalaxySector* f : forces) {
+        EXPECT_FALSE(RGC()->Won());
+        RGC()->ClearSector(f);
+        expected += f->EnemyCount * CampaignRules::ClearedPointsPerForceUnit;
+    }
+    expected += CampaignRules::VictoryBonus;
+    ASSERT_TRUE(RGC()->Won());
+    EXPECT_EQ(RGC()->ForcesLeft(), 0);
+    EXPECT_EQ(SkarversGameController::wins, 1);
+    EXPECT_EQ(SkarversGameController::sectorsCleared, Galaxy::EnemyForces);
+    EXPECT_EQ(STATE::score, expected) << "the forces' points and the victory bonus";
+    const int gamesBefore = STATE::gamesOver;
+    RunSeconds(CampaignRules::VictoryScreenSeconds - 0.5f);
+    EXPECT_EQ(STATE::gamesOver, gamesBefore) << "shown for a while";
+    RunSeconds(1.0f);
+    EXPECT_EQ(STATE::gamesOver, gamesBefore + 1) << "then the campaign ends";
+    EXPECT_FALSE(STATE::RGC);
+    EXPECT_EQ(HighScoreLocal::GetScore(0), expected) << "in the campaign's own table";
+    const std::string best = "-" + std::to_string(HighScoreLocal::MAXSCORES - 1);
+    EXPECT_EQ(engine::Prefs::GetInt("hsskarvers" + std::string(SETTINGS::IsThirdPersonCameraMode() ? "third" : "basic") + best, 0), expected);
+    EXPECT_GE(STATE::cs_alltime().points_scored, expected) << "the all-time points include the campaign's";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "MapFixture.h"
 
 #include "game/Autopilot.h"
+#include "highscores/HighScoreLocal.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -160,21 +161,16 @@ TEST_F(GalaxyOverlayTest, OnTelevisionThePadMovesTheCursorWithinTheGrid) {
         EXPECT_EQ(map->cursorY, s.y);
     }
     EXPECT_EQ(engine::ui::EventSystem::Current()->currentSelectedGameObject(), nullptr) << "no second cursor";
-    // The second action button returns to the player's sector, and from there enters it.
-    Press(engine::PadButtonKey(engine::PadButton::B));
-    RunFrames(2);
-    EXPECT_EQ(map->cursorX, 0);
-    EXPECT_EQ(map->cursorY, 1);
-    EXPECT_EQ(SC(), nullptr);
-    Press(engine::PadButtonKey(engine::PadButton::B));
+    // A enters the sector under the cursor.
+    Press(engine::PadButtonKey(engine::PadButton::A));
     RunFrames(2);
     ASSERT_NE(SC(), nullptr);
-    EXPECT_EQ(SC()->sector, rgc->GetSector(0, 1));
+    EXPECT_EQ(SC()->sector, rgc->GetSector(1, 1));
     RunFrames(1);
     EXPECT_TRUE(engine::ui::EventSystem::Current()->sendNavigationEvents) << "given back when the map goes";
 }
 
-TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheNearestOccupiedSectorAndEntersIt) {
+TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheCampaignsPickAndEntersIt) {
     SkarversGameController* rgc = SkarversGameController::Create();
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x) {
@@ -182,7 +178,8 @@ TEST_F(GalaxyOverlayTest, WithTheAutopilotTheMapChoosesTheNearestOccupiedSectorA
             rgc->GetSector(x, y)->StarbaseCount = 0;
         }
     rgc->GetSector(5, 5)->EnemyCount = 2;
-    rgc->GetSector(1, 3)->StarbaseCount = 1;  // nearer to 2,2
+    rgc->GetSector(1, 3)->StarbaseCount = 1;  // the one ship left: the starbase first
+    STATE::ships = 1;
     rgc->SetPlayerSectorX(2);
     rgc->SetPlayerSectorY(2);
     Autopilot::Create();
@@ -213,6 +210,90 @@ TEST_F(GalaxyOverlayTest, TheGridFitsTheScreenEitherWayUp) {
         EXPECT_NEAR(cell.yMax(), grid.yMax(), 1.0f);
         SkarversGameController::DestroyThyself();
     }
+}
+
+TEST_F(GalaxyOverlayTest, BackAsksOnceThenEndsTheCampaignWithItsScore) {
+    StandIn(STATE::s_HighscoresScene);
+    StandIn(SceneNames::MainmenuTV);
+    struct Case { const char* device; engine::KeyCode back; const char* next; };
+    const Case cases[] = {
+        {"pc", engine::KeyCode::Escape, STATE::s_HighscoresScene},
+        {"tv", engine::PadButtonKey(engine::PadButton::B), SceneNames::MainmenuTV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        UseDevice(c.device);
+        const int gamesBefore = STATE::gamesOver;
+        SkarversGameController::Create();
+        galaxy_overlay* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        STATE::score = 4321;
+        Press(c.back);
+        RunFrames(2);
+        EXPECT_EQ(ActiveScene(), galaxy_overlay::s_SceneName) << "the first press only asks";
+        EXPECT_EQ(SC(), nullptr) << "and enters nothing";
+        Press(c.back);
+        RunFrames(2);
+        EXPECT_EQ(STATE::gamesOver - gamesBefore, 1) << "the campaign ended";
+        EXPECT_FALSE(STATE::RGC);
+        EXPECT_EQ(LiveSectorControllers(), 0);
+        EXPECT_EQ(ActiveScene(), c.next) << "on the way to the main menu";
+        EXPECT_EQ(HighScoreLocal::GetScore(0), 4321) << "its score is in the campaign's table";
+    }
+}
+
+TEST_F(GalaxyOverlayTest, ABackPressLongAfterTheFirstAsksAgain) {
+    galaxy_overlay* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    Press(engine::KeyCode::Escape);
+    RunFrames(2);
+    RunFrames(static_cast<int>(galaxy_overlay::ConfirmEndSeconds * 60) + 5);
+    Press(engine::KeyCode::Escape);
+    RunFrames(2);
+    EXPECT_TRUE(STATE::RGC) << "the question had lapsed";
+    EXPECT_EQ(ActiveScene(), galaxy_overlay::s_SceneName);
+}
+
+TEST_F(GalaxyOverlayTest, TheKeyboardFocusStartsOnThePlayersSectorAndTheCursorFollowsIt) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    rgc->SetPlayerSectorX(3);
+    rgc->SetPlayerSectorY(4);
+    galaxy_overlay* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    EXPECT_EQ(events->firstSelectedGameObject.Get(), map->Cell(3, 4)->GetObject());
+    Press(engine::KeyCode::DownArrow);  // the first press takes the focus, on the player's sector
+    RunFrames(2);
+    EXPECT_EQ(events->currentSelectedGameObject(), map->Cell(3, 4)->GetObject());
+    EXPECT_EQ(map->cursorX, 3);
+    EXPECT_EQ(map->cursorY, 4);
+    Press(engine::KeyCode::RightArrow);
+    RunFrames(2);
+    EXPECT_EQ(events->currentSelectedGameObject(), map->Cell(4, 4)->GetObject());
+    EXPECT_EQ(map->cursorX, 4) << "the cursor goes with the focus";
+    EXPECT_EQ(map->cursorY, 4);
+    EXPECT_EQ(SC(), nullptr);
+    Press(engine::KeyCode::Return);
+    RunFrames(2);
+    ASSERT_NE(SC(), nullptr) << "Return enters the focused sector";
+    EXPECT_EQ(SC()->sector, rgc->GetSector(4, 4));
+}
+
+TEST_F(GalaxyOverlayTest, AClearedSectorShowsAsCleared) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    GalaxySector* enemy = nullptr;
+    for (int y = 0; y < 7 && !enemy; ++y)
+        for (int x = 0; x < 7 && !enemy; ++x)
+            if (rgc->GetSector(x, y)->EnemyCount > 0) enemy = rgc->GetSector(x, y);
+    ASSERT_NE(enemy, nullptr);
+    rgc->ClearSector(enemy);
+    galaxy_overlay* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const SectorDisplayElement* cell = map->Cell(x, y);
+            EXPECT_EQ(Shown(cell->ClearedLabel), cell->sector == enemy) << x << "," << y;
+        }
 }
 
 }  // namespace

@@ -199,6 +199,32 @@ TEST_F(GameOptions2Test, AKeyboardPlayerReachesEachModeFromTheMainMenu) {
     EXPECT_TRUE(Screen().GoingToPlay);
 }
 
+TEST_F(GameOptions2Test, TheKeyboardFocusAndTheChosenModeMoveTogetherAndReturnGoesOnToPlay) {
+    SetModes(1);
+    OpenScreen();
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    struct Step { KeyCode key; int modes; const char* focus; };
+    const Step steps[] = {
+        {KeyCode::DownArrow, 1, "2x1_Button"},  // the first press lands on the chosen mode
+        {KeyCode::DownArrow, 3, "2x2_Button"},  // a card below: chosen with the focus
+        {KeyCode::LeftArrow, 2, "1x2_Button"},
+        {KeyCode::Return, 2, "ButtonPlay"},     // Return on the chosen card: on to PLAY
+    };
+    for (const Step& s : steps) {
+        PressAndRun(s.key);
+        ASSERT_NE(events->currentSelectedGameObject(), nullptr);
+        EXPECT_EQ(events->currentSelectedGameObject()->name(), s.focus);
+        EXPECT_EQ(Modes(), s.modes) << s.focus;
+        EXPECT_EQ(VPM::gameoptions2::SelectFrom4()->iValue(), s.modes) << "the chosen card is the focused one";
+        EXPECT_FALSE(Screen().GoingToPlay);
+    }
+    PressAndRun(KeyCode::Return);
+    EXPECT_TRUE(Screen().GoingToPlay) << "Return on PLAY starts the chosen mode";
+    RunSeconds(gameoptions2::PlayDelay + 0.1f);
+    EXPECT_EQ(Modes(), 2);
+    EXPECT_NE(ActiveScene(), gameoptions2::s_SceneName);
+}
+
 TEST_F(GameOptions2Test, WithTheCampaignOffTheModeKeyOpensTheViewScreen) {
     ProductConfiguration::EnableSkarvers = false;
     if (!engine::SceneManager::IsRegistered(SceneNames::Gameoptions))

@@ -1,6 +1,7 @@
 #include "menus/MapFixture.h"
 
 #include "presentation/HUDForSkarvers2.h"
+#include "menus/PauseMenu.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/LabelledSlider.h"
 #include "varpod/VPImage.h"
@@ -48,7 +49,7 @@ TEST_F(HUDForSkarvers2Test, ThreeBarsAreMadeFromTheTemplateInTheirOrder) {
         ASSERT_NE(bound, nullptr);
         EXPECT_EQ(bound->varpod, bars[i].value);
     }
-    EXPECT_NE(engine::Find(HUDForSkarvers2::s_ScannerIntent), nullptr);
+    EXPECT_EQ(engine::Find(HUDForSkarvers2::s_ScannerIntent), nullptr) << "no scanner button while it has no job";
 }
 
 TEST_F(HUDForSkarvers2Test, TheBarsShowFuelShieldsAndGunEnergy) {
@@ -128,6 +129,94 @@ TEST_F(HUDForSkarvers2Test, TheCampaignsPlaySceneShowsItInPlaceOfTheArcadeDispla
     EXPECT_NE(engine::FindComponent<HUDForSkarvers2>(), nullptr);
     EXPECT_EQ(engine::FindComponent<HUDForZunn>(), nullptr);
     EXPECT_EQ(ActiveScene(), "playing_micro") << "loaded on top, not made the active scene";
+}
+
+TEST_F(HUDForSkarvers2Test, TouchAndKeyboardPlayersPauseTheCampaignAsTheArcade) {
+    struct Case { const char* device; bool touch; };
+    for (const Case c : {Case{"touch", true}, Case{"pc", false}}) {
+        SCOPED_TRACE(c.device);
+        UseDevice(c.device);
+        STATE::SetPauseAreaRectangle({0, 0, 0, 0});
+        STATE::r_pause_area = {};
+        SkarversGameController* rgc = SkarversGameController::Create();
+        rgc->EnterSector(rgc->GetSector(1, 1));
+        LoadScene("playing_micro");
+        RunFrames(3);
+        ASSERT_TRUE(STATE::IsRunning());
+        const GuiRect area = STATE::r_pause_area;
+        ASSERT_GT(area.width, 0.0f) << "the display sets the pause area";
+        ASSERT_GT(area.height, 0.0f);
+        if (c.touch) {
+            const glm::vec2 at{area.x + area.width * 0.5f, area.y + area.height * 0.25f};
+            const float h = static_cast<float>(engine::Platform::Get().ScreenHeight());
+            input_.AddTouch(NextFrame(), {1, engine::TouchPhase::Began, {at.x, h - at.y}});
+            input_.AddTouch(NextFrame() + 1, {1, engine::TouchPhase::Ended, {at.x, h - at.y}});
+        } else {
+            Press(engine::KeyCode::Escape);
+        }
+        RunFrames(3);
+        EXPECT_FALSE(STATE::IsRunning()) << "paused, and the pause menu shows";
+        EXPECT_NE(engine::FindComponent<PauseMenu>(), nullptr);
+        STATE::MasterSetRunning(true);
+        SkarversGameController::DestroyThyself();
+        RunFrames(1);
+    }
+}
+
+TEST_F(HUDForSkarvers2Test, AnOpenGateOffTheScreenGetsAPointerOnTheEdgeTowardIt) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    rgc->EnterSector(rgc->GetSector(1, 1));
+    LoadScene("playing_micro");
+    RunFrames(3);
+    HUDForSkarvers2* hud = engine::FindComponent<HUDForSkarvers2>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->GateOffScreen) << "no gate, no pointer";
+    Warpgate* gate = Warpgate::Create();
+    const glm::vec2 screen(static_cast<float>(engine::Platform::Get().ScreenWidth()),
+                           static_cast<float>(engine::Platform::Get().ScreenHeight()));
+    struct Case { glm::vec3 at; bool off; int side; };  // side: 0 right, 1 left, 2 top, 3 bottom
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, false, -1},
+        {{400.0f, 0.0f, 0.0f}, true, 0},
+        {{-400.0f, 0.0f, 0.0f}, true, 1},
+        {{0.0f, 0.0f, 400.0f}, true, 2},
+        {{0.0f, 0.0f, -400.0f}, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        gate->transform().SetPosition(c.at);
+        RunFrames(1);
+        EXPECT_EQ(hud->GateOffScreen, c.off);
+        EXPECT_EQ(Shown(engine::Find(std::string(HUDForSkarvers2::s_HUDForSkarvers2) + "/" + HUDForSkarvers2::s_GatePointerName)), c.off);
+        if (!c.off) continue;
+        const glm::vec2 p = hud->GatePointerAt;
+        const float edge = 0.1f * std::min(screen.x, screen.y);
+        EXPECT_TRUE(p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y) << "on the screen";
+        const bool onItsSide[] = {p.x > screen.x - edge, p.x < edge, p.y < edge, p.y > screen.y - edge};
+        EXPECT_TRUE(onItsSide[c.side]) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(HUDForSkarvers2Test, TheVictoryPanelShowsOnceTheLastForceIsDestroyed) {
+    SkarversGameController* rgc = SkarversGameController::Create();
+    rgc->EnterSector(rgc->GetSector(1, 1));
+    LoadScene("playing_micro");
+    RunFrames(3);
+    engine::Object* canvas = engine::Find(HUDForSkarvers2::s_HUDForSkarvers2);
+    ASSERT_NE(canvas, nullptr);
+    engine::Object* victory = canvas->FindChild(HUDForSkarvers2::s_VictoryName);  // hidden: not found by path
+    ASSERT_NE(victory, nullptr);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(victory->activeSelf(), rgc->ForcesLeft() == 0);
+            rgc->ClearSector(rgc->GetSector(x, y));
+            RunFrames(1);
+        }
+    EXPECT_TRUE(rgc->Won());
+    EXPECT_TRUE(victory->activeSelf());
+    engine::Object* sector = engine::Find(std::string(HUDForSkarvers2::s_HUDForSkarvers2) + "/" + HUDForSkarvers2::s_SectorTextName);
+    ASSERT_NE(sector, nullptr);
+    EXPECT_NE(sector->GetComponent<engine::ui::Text>()->text().find("SHIPS LEFT"), std::string::npos);
 }
 
 }  // namespace
