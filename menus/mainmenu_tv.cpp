@@ -312,6 +312,10 @@ void mainmenu_tv::Resume() {
     Dismiss();
 }
 
+// Over a paused game the way back from a question is the pause list: the main list there would
+// start a new game over the paused one, or change its mode.
+mainmenu_tv_mode mainmenu_tv::HomeMode() const { return pauseUse_ ? Mode::PAUSED : Mode::MAINMENU; }
+
 void mainmenu_tv::ProcessAccept() {
     dwellTimer = 0.0f;
     switch (mode) {
@@ -341,7 +345,7 @@ void mainmenu_tv::ProcessAccept() {
         break;
     case Mode::QUITAPP:
         if (cursor == 0) engine::Platform::Get().Quit();
-        else EnterMode(Mode::MAINMENU);
+        else EnterMode(HomeMode());
         break;
     case Mode::PAUSED:
         if (cursor == 0) Resume();
@@ -370,7 +374,7 @@ void mainmenu_tv::ProcessAccept() {
 
 void mainmenu_tv::ProcessBack() {
     dwellTimer = 0.0f;
-    if (mode == Mode::OPTIONS || mode == Mode::QUITAPP) EnterMode(Mode::MAINMENU);
+    if (mode == Mode::OPTIONS || mode == Mode::QUITAPP) EnterMode(HomeMode());
     else EnterMode(Mode::QUITAPP);
 }
 

@@ -317,8 +317,10 @@ TEST_F(TelevisionMenuTest, BackLeadsToTheMainListOrToQuitApp) {
     EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
 }
 
-// In the pause overlay the pad's Back (or the Escape key) opens "QUIT APP?", and NO! there shows the
-// main list; the game stays paused throughout. Start is the pause toggle: it resumes at once.
+// In the pause overlay the pad's Back (or the Escape key) opens "QUIT APP?", and NO! or Back there
+// shows the pause list again, never the main list, whose PLAY! or MODE would start a game over the
+// paused one or change its mode; the game stays paused throughout. Start is the pause toggle: it
+// resumes at once.
 TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAsksQuitAppAndStartResumes) {
     const struct {
         const char*           what;
@@ -336,8 +338,14 @@ TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAsksQuitAppAndStartResumes) {
         EXPECT_FALSE(STATE::IsRunning());
         EXPECT_EQ(Menu()->mode, Mode::QUITAPP);
         Pad(PadButton::A);  // NO!
-        EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
-        EXPECT_EQ(Menu()->title(), "SKARVERS");
+        EXPECT_EQ(Menu()->mode, Mode::PAUSED);
+        EXPECT_EQ(Menu()->title(), "PAUSED");
+        EXPECT_EQ(Entries()[0], "RESUME");
+        EXPECT_EQ(Menu()->cursor, 0) << "back on the entry the question came from";
+        EXPECT_FALSE(STATE::IsRunning());
+        row.back();
+        row.back();
+        EXPECT_EQ(Menu()->mode, Mode::PAUSED) << "back from the question, too";
         EXPECT_FALSE(STATE::IsRunning());
         STATE::GameOver();
         RunFrames(3);
@@ -500,7 +508,11 @@ TEST_F(TelevisionMenuTest, TheAutopilotPlaysOnThroughTheTelevisionMenuWithThePad
 TEST_F(TelevisionMenuTest, APadAloneBootsPlaysPausesQuitsAndComesBack) {
     LoadScene(zeroscene::s_SceneName);
     RunFrames(2);
-    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName) << "a television boots into its menu";
+    ASSERT_EQ(Active(), intro2::s_SceneName) << "a television boots into the story";
+    Pad(PadButton::A);  // the whole text
+    Pad(PadButton::A);  // on to the menu
+    RunFrames(1);
+    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName);
     EXPECT_TRUE(Loaded(mainmenu_tv::s_CameraSceneName));
     Pad(PadButton::A);  // PLAY!
     RunSeconds(1.0f);
