@@ -12,6 +12,8 @@
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/PadButton.h"
 
 #include <string>
 
@@ -84,6 +86,35 @@ TEST_F(OptionsScreensTest, MusicButtonBesideItCyclesTheMusicLevelAlone) {
     Click(AudioRowQuarter(3));
     EXPECT_EQ(SETTINGS::MusicLevel(), "OFF");
     EXPECT_EQ(SETTINGS::SFXLevel(), "HIGH");
+}
+
+// By keys alone: the first arrow focuses the sound level, Right the music level beside it, Down
+// the credits under them; Return presses the focused one. A pad's d-pad and A do the same.
+TEST_F(OptionsScreensTest, ArrowsAndReturnWorkTheScreenWithoutAPointer) {
+    const auto tap = [this](engine::KeyCode key) {
+        Press(key);
+        RunFrames(2);
+    };
+    SETTINGS::SetSFXValue(3);
+    OpenOptions();
+    engine::Rect focused;
+    EXPECT_FALSE(engine::Gui::FocusedRect(focused)) << "no focus until a key asks for it";
+    tap(engine::KeyCode::DownArrow);
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(AudioRowQuarter(0).Contains(focused.center()));
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF");
+    tap(engine::KeyCode::RightArrow);
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(AudioRowQuarter(3).Contains(focused.center()));
+    tap(engine::PadButtonKey(engine::PadButton::A));
+    EXPECT_EQ(SETTINGS::MusicLevel(), "HIGH");
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF") << "only the focused button acts";
+    tap(engine::PadButtonKey(engine::PadButton::DPadDown));
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(MR::mr8(3).Contains(focused.center())) << "CREDITS";
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(ActiveScene(), credits::s_SceneName);
 }
 
 TEST_F(OptionsScreensTest, OptionsAndCreditsCarryTheBackButtonAndCreditsTheBuildStamp) {
