@@ -7,6 +7,7 @@
 #include "input/Escape.h"
 #include "menus/credits.h"
 #include "menus/options.h"
+#include "menus/statistics.h"
 #include "menus/storeios.h"
 #include "presentation/MR.h"
 #include "settings/SETTINGS.h"
@@ -15,6 +16,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/PadButton.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -115,6 +117,39 @@ TEST_F(OptionsScreensTest, ArrowsAndReturnWorkTheScreenWithoutAPointer) {
     EXPECT_TRUE(MR::mr8(3).Contains(focused.center())) << "CREDITS";
     tap(engine::KeyCode::Return);
     EXPECT_EQ(ActiveScene(), credits::s_SceneName);
+}
+
+// The back arrow and the Escape key lead to the same screen: the one the player came from.
+TEST_F(OptionsScreensTest, TheBackArrowAndTheEscapeKeyAgreeOnEveryScreen) {
+    const struct {
+        const char*           screen;
+        const char*           platform;
+        std::function<void()> open;
+        std::string           back;
+    } rows[] = {
+        {"options", "pc", [this] { OpenOptions(); }, "mainmenu"},
+        {"credits", "pc", [this] { OpenOptions(), Click(MR::mr8(3)); }, options::s_SceneName},
+        {"controls from the options", "touch", [this] { OpenOptions(), Click(MR::mr8(2)); }, options::s_SceneName},
+        {"controls opened alone", "touch",
+         [this] { controls::ResetForTests(), LoadScene(controls::s_SceneName), RunFrames(1); }, "mainmenu"},
+        {"statistics", "pc", [this] { LoadScene(statistics::s_SceneName), RunFrames(1); }, "mainmenu"},
+    };
+    const float side = Escape::ButtonSideOfAxis * MR::MINAXIS();
+    const engine::Rect arrow{Escape::ButtonInset * MR::ScreenWidth(), Escape::ButtonInset * MR::ScreenHeight(), side, side};
+    for (const auto& row : rows) {
+        for (const bool byArrow : {false, true}) {
+            SCOPED_TRACE(std::string(row.screen) + (byArrow ? ", back arrow" : ", Escape key"));
+            SetPlatform(row.platform);
+            row.open();
+            RunFrames(1);
+            const std::string opened = ActiveScene();
+            ASSERT_NE(opened, row.back);
+            if (byArrow) Click(arrow);
+            else Key(engine::KeyCode::Escape);
+            RunFrames(1);
+            EXPECT_EQ(ActiveScene(), row.back);
+        }
+    }
 }
 
 TEST_F(OptionsScreensTest, OptionsAndCreditsCarryTheBackButtonAndCreditsTheBuildStamp) {
