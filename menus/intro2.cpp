@@ -1,6 +1,7 @@
 #include "menus/intro2.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "presentation/AttractMode.h"
 #include "presentation/CTRLR.h"
 #include "input/MyInput.h"
@@ -32,6 +33,7 @@ void intro2::DoProceed() { mainmenu::ActivateMainMenu(); }
 void intro2::Start() {
     age = 0.0f;
     GetObject()->AddComponent<AttractMode>();
+    Music::Play(Music::IntroTrack);
 }
 
 void intro2::Update() {
