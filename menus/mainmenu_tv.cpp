@@ -88,6 +88,7 @@ const Screen& ScreenOf(Mode mode) {
 bool SavesCursor(Mode mode) { return mode == Mode::OPTIONS || mode == Mode::QUITAPP || mode == Mode::QUITGAME; }
 
 std::string AudioEntry() { return "AUDIO: " + SETTINGS::SFXLevel(); }
+std::string MusicEntry() { return "MUSIC: " + SETTINGS::MusicLevel(); }
 
 bool DirectionalSteering() {
     const std::shared_ptr<Varpod> directional = VPM::Settings::EnableDPADDirectional();
@@ -262,7 +263,7 @@ void mainmenu_tv::RefreshEntries() {
         break;
     case Mode::OPTIONS:
         AudioButtonIndex = 0;
-        list             = {AudioEntry(), "BACK"};
+        list             = {AudioEntry(), MusicEntry(), "BACK"};  // the music level as the desktop's options have it
         break;
     case Mode::PAUSED:
         AudioButtonIndex = 1;
@@ -338,6 +339,10 @@ void mainmenu_tv::ProcessAccept() {
     case Mode::OPTIONS:
         if (cursor == AudioButtonIndex) {
             SETTINGS::CycleSFXLevel();
+            RefreshEntries();
+        } else if (cursor == MusicButtonIndex) {
+            SETTINGS::CycleMusicLevel();
+            Music::Play(Music::MenuTrack);  // back from OFF: the theme starts again
             RefreshEntries();
         } else {
             EnterMode(Mode::MAINMENU);

@@ -81,6 +81,7 @@ public:
     int              saveCursor       = 0;
     int              numEntries       = 0;
     int              AudioButtonIndex   = -1;
+    static constexpr int MusicButtonIndex = 1;  // in OPTIONS, under the sound level
     int              ControlButtonIndex = -1;
     bool             GoingToPlay      = false;
     float            dwellTimer       = 0.0f;

@@ -107,7 +107,7 @@ TEST_F(TelevisionMenuTest, EachScreenListsItsEntriesWithTheCursorWhereItBelongs)
         {"main list", ZunnViewMode::BASIC, [] {}, "SKARVERS",
          {"PLAY!", "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"}, 0},
         {"options", ZunnViewMode::BASIC, [this] { Down(2), Pad(PadButton::A); }, "OPTIONS",
-         {"AUDIO: HIGH", "BACK"}, 0},
+         {"AUDIO: HIGH", "MUSIC: MED", "BACK"}, 0},
         {"quit app", ZunnViewMode::BASIC, [this] { Pad(PadButton::B); }, "QUIT APP?",
          {"YES", "NO!"}, 1},
         {"paused, top-down", ZunnViewMode::BASIC, [this] { StartGameAndPause(); }, "PAUSED",
@@ -229,7 +229,14 @@ TEST_F(TelevisionMenuTest, AcceptActsByScreenAndEntry) {
              EXPECT_EQ(Menu()->Look(0).text, "AUDIO: OFF");
              EXPECT_EQ(Menu()->mode, Mode::OPTIONS);
          }},
-        {"options' BACK", false, Mode::OPTIONS, 1, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
+        {"options' music cycles its level", false, Mode::OPTIONS, 1,
+         [] {
+             EXPECT_EQ(SETTINGS::MusicLevel(), "HIGH");
+             EXPECT_EQ(Menu()->Look(1).text, "MUSIC: HIGH");
+             EXPECT_EQ(SETTINGS::SFXValue(), 3) << "the sound level stays";
+             EXPECT_EQ(Menu()->mode, Mode::OPTIONS);
+         }},
+        {"options' BACK", false, Mode::OPTIONS, 2, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
         {"quit app YES", false, Mode::QUITAPP, -1,
          [] { EXPECT_TRUE(engine::Platform::Get().QuitRequested()); }},
         {"quit app NO!", false, Mode::QUITAPP, 0, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
