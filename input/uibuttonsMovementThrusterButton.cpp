@@ -15,7 +15,8 @@ void uibuttonsMovementThrusterButton::Start() {
 }
 
 void uibuttonsMovementThrusterButton::Update() {
-    if (OnScreenButton::AnyInside(MicroTouch::GatherPressedGuiPoints(), r_thrust_touch)) STATE::CommandedThrust = 1.0f;
+    pressed = OnScreenButton::AnyInside(MicroTouch::GatherPressedGuiPoints(), r_thrust_touch);
+    if (pressed) STATE::CommandedThrust = 1.0f;
 }
 
-void uibuttonsMovementThrusterButton::OnGui() { OnScreenButton::Draw(r_thrust_draw, t2d_thrust, "thrust"); }
+void uibuttonsMovementThrusterButton::OnGui() { OnScreenButton::Draw(r_thrust_draw, t2d_thrust, "thrust", pressed); }
