@@ -12,6 +12,7 @@
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/UIColor.h"
+#include "presentation/UIEffects.h"
 #include "settings/ProductConfiguration.h"
 
 #include <cstdlib>
@@ -94,6 +95,10 @@ void HUDForZunn::DrawPauseHint() {
     const std::string hint = STATE::s_PauseButtonTextString();
     if (ProductConfiguration::EnableMovieTakingMode || engine::Time::TimeScale() <= 0.0f || hint.empty()) return;
     const engine::Rect r = PauseHintRect();
+    // A dark fill inside the translucent frame (clear of its rounded corners) keeps the hint
+    // readable over whatever drifts behind it.
+    const float inset = 0.12f * r.height;
+    UIEffects::TextBacking({r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset});
     engine::Gui::SetColor(UIColor::PauseButton);
     engine::Gui::Button(r, hint, &OurStyles::BUTTONFINE(FontSizeHint));  // the touch sensor acts on the area
     STATE::SetPauseAreaRectangle({r.x, r.y, r.width, r.height});
