@@ -14,6 +14,7 @@
 class Music : public engine::Component {
 public:
     static constexpr const char* Folder      = "Sounds/music/";
+    static constexpr const char* IntroTrack  = "music_intro";  // under the story
     static constexpr const char* MenuTrack   = "music_menu";
     static constexpr const char* GameTracks[] = {"music_game1", "music_game2"};
     static constexpr float       DuckFactor  = 0.35f;

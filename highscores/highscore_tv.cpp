@@ -21,7 +21,7 @@ const glm::vec4 kGlobalColor{0.0f, 1.0f, 1.0f, 1.0f};
 constexpr int kTitleSize  = 24;
 constexpr int kScoreSize  = 16;
 constexpr int kGlobalSize = 10;
-constexpr int kRankSize   = 12;
+constexpr int kRankSize   = kScoreSize;  // read from the sofa as the scores are
 constexpr int kLocalLines = 5;
 
 engine::Rect Narrowed(engine::Rect line, float share) {

@@ -13,6 +13,7 @@
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
+#include "presentation/UIEffects.h"
 #include "presentation/UIColor.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
@@ -217,6 +218,12 @@ void highscores::OnGui() {
     const float sw = MR::ScreenWidth();
     const float sh = MR::ScreenHeight();
     const engine::Rect lastScore{0.0f, 0.01f * sh, sw, 0.06f * sh};
+    // The list, from its heading to its last line, is backed against the rocks drifting behind it
+    // (drawn first, so everything after lies over it).
+    const std::vector<ScoreLine> lines = ScoreLines();
+    const engine::Rect band = MR::SR(0.22f, 0.0f, 0.56f, 0.0f);
+    const float top = BR1(0).y;
+    UIEffects::TextBacking({band.x, top, band.width, lines.back().rect.yMax() - top});
     if (STATE::score > 0) {
         Gui::SetColor(kLastScoreColor);
         Gui::Label(lastScore, s_LastScore + HUDForZunn::FormatScore(STATE::score), &OurStyles::LABELCJ(kFontSize));
@@ -228,7 +235,6 @@ void highscores::OnGui() {
     Gui::Label(title, Upper(ProductConfiguration::GetCurrentPlayModeShortDescription()), &OurStyles::LABELCJ(kFontSize));
     Gui::SetColor(kWhite);
     Gui::Label(BR1(1), s_HighScores, &OurStyles::LABELCJ(kFontSize));
-    const std::vector<ScoreLine> lines = ScoreLines();
     GuiScores(lines);
     GuiRankNote(lines, lastScore);
     GuiModeButtons();

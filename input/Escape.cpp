@@ -34,12 +34,24 @@ void Escape::DoEscape() {
     SceneHelper::LoadMainMenu();
 }
 
+void Escape::Leave() const {
+    if (!back) {
+        DoEscape();
+        return;
+    }
+    engine::Time::SetTimeScale(1.0f);
+    const std::function<void()> leave = back;  // the load may destroy this component
+    leave();
+}
+
 void Escape::OnCreate() { engine::Time::SetTimeScale(1.0f); }
 
 void Escape::Update() {
     const bool pausedLeave =
         Paused() && (engine::Input::GetKeyDown(engine::KeyCode::Y) || engine::Input::GetKeyDown(engine::KeyCode::Q));
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || pausedLeave) DoEscape();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || pausedLeave) Leave();
 }
 
-void Escape::OnGui() { GuiDrawButton(&Escape::DoEscape); }
+void Escape::OnGui() {
+    GuiDrawButton([this] { Leave(); });
+}

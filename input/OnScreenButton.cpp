@@ -9,7 +9,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int captionFontSize = 12;
+constexpr int       captionFontSize = 12;
+constexpr glm::vec4 kPressedGraphics{0.55f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kPressedText{0.9f, 1.0f, 1.0f, 1.0f};
 }
 
 float OnScreenButton::ScreenW() { return static_cast<float>(engine::Platform::Get().ScreenWidth()); }
@@ -33,9 +35,15 @@ bool OnScreenButton::AnyInside(const std::vector<glm::vec2>& guiPoints, const en
 }
 
 void OnScreenButton::Draw(const engine::Rect& drawn, const std::shared_ptr<engine::Texture>& texture,
-                          const std::string& caption) {
-    engine::Gui::SetColor(STATE::uibuttonColorGraphics);
-    engine::Gui::DrawTexture(drawn, texture);
-    engine::Gui::SetColor(STATE::uibuttonColorText);
-    engine::Gui::Label(drawn, caption, &OurStyles::LABELCJ(captionFontSize));
+                          const std::string& caption, bool pressed) {
+    engine::Rect shown = drawn;
+    if (pressed) {
+        const float inset = PressedInset * std::min(drawn.width, drawn.height);
+        shown = {drawn.x + inset, drawn.y + inset, drawn.width - 2.0f * inset, drawn.height - 2.0f * inset};
+    }
+    engine::Gui::SetColor(pressed ? kPressedGraphics : STATE::uibuttonColorGraphics);
+    engine::Gui::DrawTexture(shown, texture);
+    engine::Gui::SetColor(pressed ? kPressedText : STATE::uibuttonColorText);
+    engine::Gui::Label(shown, caption, &OurStyles::LABELCJ(captionFontSize));
+    engine::Gui::SetColor(glm::vec4(1.0f));
 }

@@ -34,6 +34,10 @@ public:
     static bool AnyInside(const std::vector<MicroTouch>& touches, const engine::Rect& area);
     static bool AnyInside(const std::vector<glm::vec2>& guiPoints, const engine::Rect& area);
 
-    // The texture tinted as the on-screen graphics are, then the caption over it.
-    static void Draw(const engine::Rect& drawn, const std::shared_ptr<engine::Texture>& texture, const std::string& caption);
+    static constexpr float PressedInset = 0.04f;  // of the side, all round, while a finger holds it
+
+    // The texture tinted as the on-screen graphics are, then the caption over it. While `pressed` (a
+    // finger on its touch area) it lights up and sinks in a little, so the player sees it take the touch.
+    static void Draw(const engine::Rect& drawn, const std::shared_ptr<engine::Texture>& texture, const std::string& caption,
+                     bool pressed = false);
 };

@@ -37,20 +37,15 @@ void controls::BuildScene() {
 void controls::Start() {
     MovementControlOptions::CreateAppropriateButtons();
     GetObject()->AddComponent<AttractMode>();
-    GetObject()->AddComponent<Escape>();
+    // The arrow and the Escape key both take the stored way back (the options screen, when it
+    // opened this one; else the main menu).
+    GetObject()->AddComponent<Escape>()->back = [] {
+        if (const std::function<void()> leave = returnDelegate()) leave();
+    };
 }
 
 void controls::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::C)) MovementControlOptions::Advance();
-}
-
-// The back component answers the Escape key too, with the main menu. Asked after every update, the
-// stored return (the options screen, when it opened this one) is the load that stands.
-void controls::LateUpdate() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        const std::function<void()> leave = returnDelegate();
-        if (leave) leave();
-    }
 }
 
 void controls::OnGui() {

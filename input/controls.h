@@ -21,7 +21,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void LateUpdate() override;
     void OnGui() override;
 
     static void ResetForTests();

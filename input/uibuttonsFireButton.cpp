@@ -14,7 +14,8 @@ void uibuttonsFireButton::Start() {
 }
 
 void uibuttonsFireButton::Update() {
-    if (OnScreenButton::AnyInside(MicroTouch::GatherMicroTouches(), r_fire1_touch)) STATE::CommandedFire1 = true;
+    pressed = OnScreenButton::AnyInside(MicroTouch::GatherMicroTouches(), r_fire1_touch);
+    if (pressed) STATE::CommandedFire1 = true;
 }
 
-void uibuttonsFireButton::OnGui() { OnScreenButton::Draw(r_fire1_draw, t2d_fire1, "fire"); }
+void uibuttonsFireButton::OnGui() { OnScreenButton::Draw(r_fire1_draw, t2d_fire1, "fire", pressed); }

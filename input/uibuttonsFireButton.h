@@ -14,6 +14,7 @@ class uibuttonsFireButton : public engine::Component {
 public:
     engine::Rect r_fire1_draw;
     engine::Rect r_fire1_touch;
+    bool         pressed = false;  // a finger on it this frame
     std::shared_ptr<engine::Texture> t2d_fire1;
 
     void Start() override;

@@ -29,12 +29,14 @@ void uibuttonsMovementAnalogCircularButton1::Start() {
 
 void uibuttonsMovementAnalogCircularButton1::Update() {
     STATE::IsCommandingAbsoluteRotation = false;
+    pressed                             = false;
     const glm::vec2 centre = r_motion_draw.center();
     for (const glm::vec2 p : MicroTouch::GatherPressedGuiPoints()) {
         if (!r_motion_touch.Contains(p)) continue;
         STATE::IsCommandingAbsoluteRotation = true;
+        pressed                             = true;
         STATE::CommandedAbsoluteAngle       = std::atan2(p.x - centre.x, -(p.y - centre.y)) * 180.0f / glm::pi<float>();
     }
 }
 
-void uibuttonsMovementAnalogCircularButton1::OnGui() { OnScreenButton::Draw(r_motion_draw, t2d_motion, "turn\n\n\n"); }
+void uibuttonsMovementAnalogCircularButton1::OnGui() { OnScreenButton::Draw(r_motion_draw, t2d_motion, "turn\n\n\n", pressed); }

@@ -18,6 +18,7 @@ public:
     static constexpr float       DrawFraction   = 0.85f;
 
     engine::Rect r_motion_touch;
+    bool         pressed = false;  // a finger on it this frame
     engine::Rect r_motion_draw;
     std::shared_ptr<engine::Texture> t2d_motion;
 

@@ -18,10 +18,11 @@ void uibuttonsMovementThrusterButton::Start() {
 // Held, it thrusts; with toggled thrust a new touch switches thrust on until the next one.
 void uibuttonsMovementThrusterButton::Update() {
     const bool touched = OnScreenButton::AnyInside(MicroTouch::GatherPressedGuiPoints(), r_thrust_touch);
-    const bool pressed = touched && !wasTouched_;
-    wasTouched_        = touched;
+    const bool newTouch = touched && !wasTouched_;
+    wasTouched_         = touched;
+    pressed             = touched;
     if (Accessibility::ToggleThrust()) {
-        if (pressed) thrustOn_ = !thrustOn_;
+        if (newTouch) thrustOn_ = !thrustOn_;
     } else {
         thrustOn_ = touched;
     }
@@ -29,5 +30,6 @@ void uibuttonsMovementThrusterButton::Update() {
 }
 
 void uibuttonsMovementThrusterButton::OnGui() {
-    OnScreenButton::Draw(r_thrust_draw, t2d_thrust, Accessibility::ToggleThrust() && thrustOn_ ? "thrust on" : "thrust");
+    OnScreenButton::Draw(r_thrust_draw, t2d_thrust, Accessibility::ToggleThrust() && thrustOn_ ? "thrust on" : "thrust",
+                         pressed || thrustOn_);
 }

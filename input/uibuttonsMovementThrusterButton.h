@@ -14,6 +14,7 @@ class uibuttonsMovementThrusterButton : public engine::Component {
 public:
     engine::Rect r_thrust_draw;
     engine::Rect r_thrust_touch;
+    bool         pressed = false;  // a finger on it this frame
     std::shared_ptr<engine::Texture> t2d_thrust;
 
     void Start() override;

@@ -19,18 +19,20 @@ void uibuttonsMovementTwoButtons::Start() {
 
 void uibuttonsMovementTwoButtons::Update() {
     const std::vector<MicroTouch> touches = MicroTouch::GatherMicroTouches();
+    leftPressed  = OnScreenButton::AnyInside(touches, r_left_touch);
+    rightPressed = OnScreenButton::AnyInside(touches, r_right_touch);
     // Right is tested last, so it wins when both are held.
-    if (OnScreenButton::AnyInside(touches, r_left_touch)) {
+    if (leftPressed) {
         STATE::CommandedRelativeRotation = -1.0f;
         STATE::CommandedRotationStrength = 1.0f;
     }
-    if (OnScreenButton::AnyInside(touches, r_right_touch)) {
+    if (rightPressed) {
         STATE::CommandedRelativeRotation = 1.0f;
         STATE::CommandedRotationStrength = 1.0f;
     }
 }
 
 void uibuttonsMovementTwoButtons::OnGui() {
-    OnScreenButton::Draw(r_left_draw, t2d_left, "left");
-    OnScreenButton::Draw(r_right_draw, t2d_right, "right");
+    OnScreenButton::Draw(r_left_draw, t2d_left, "left", leftPressed);
+    OnScreenButton::Draw(r_right_draw, t2d_right, "right", rightPressed);
 }

@@ -16,6 +16,7 @@ public:
     engine::Rect r_left_touch;
     engine::Rect r_right_draw;
     engine::Rect r_right_touch;
+    bool         leftPressed = false, rightPressed = false;  // fingers on them this frame
     std::shared_ptr<engine::Texture> t2d_left;
     std::shared_ptr<engine::Texture> t2d_right;
 

@@ -43,6 +43,7 @@ constexpr float kRowPitch    = 0.07f;  // of the screen height
 constexpr float kRowAspect   = 4.0f;   // width to height
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kConfirmRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kToggleLabelColor{0.8f, 0.9f, 0.9f, 1.0f};
 
 // Loaded at first use and kept; one that could not be loaded is asked for again next time.
 std::map<std::string, PauseMenu::TexturePtr>& Icons() {
@@ -151,6 +152,7 @@ void PauseMenu::Update() {
 void PauseMenu::OnGui() {
     const configure& device = configure::Instance();
     if (STATE::IsRunning() || device.TV) return;
+    engine::Gui::EnableFocus();  // the arrows or the d-pad walk the buttons, Return or A presses one
     GuiDimPlayField();
     const bool keyboard = device.hasKB();
     GuiResume(BR(keyboard ? 2 : 0));
@@ -158,6 +160,9 @@ void PauseMenu::OnGui() {
     GuiFireToggle(Toggles()[0], SR(togglesRow, 0, 3));
     GuiFireToggle(Toggles()[1], SR(togglesRow, 1, 3));
     GuiSound(SR(togglesRow, 2, 3));
+    GuiToggleLabel(SR(togglesRow, 0, 3), ToggleLabels[0]);
+    GuiToggleLabel(SR(togglesRow, 1, 3), ToggleLabels[1]);
+    GuiToggleLabel(SR(togglesRow, 2, 3), ToggleLabels[2]);
     GuiQuit(BR(keyboard ? 6 : 4));
     if (device.hasTouch()) GuiControls(BR(keyboard ? 8 : 6));
 }
@@ -193,6 +198,15 @@ void PauseMenu::GuiFireToggle(const FireToggle& toggle, const engine::Rect& r) {
         toggle.setEnabled(!on);
         AUDIO::PlayAccept();
     }
+}
+
+// A caption under a square, in the gap before the next row.
+void PauseMenu::GuiToggleLabel(const engine::Rect& square, const char* text) {
+    const float  wider = 0.5f * square.width;
+    engine::Gui::SetColor(kToggleLabelColor);
+    engine::Gui::Label({square.x - wider, square.yMax(), square.width + 2.0f * wider, ToggleLabelHeight * square.height},
+                       text, &OurStyles::LABELCJ(ToggleLabelFontSize));
+    engine::Gui::SetColor(kWhite);
 }
 
 void PauseMenu::GuiSound(const engine::Rect& r) {

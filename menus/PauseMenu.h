@@ -34,6 +34,10 @@ public:
     static constexpr int   ToggleFontSize   = 10;
     static constexpr int   ControlsFontSize = 24;
     static constexpr glm::vec4 PlayFieldShade{0.0f, 0.0f, 0.0f, 0.5f};
+    // The captions under the three squares, at this size and this fraction of a square's height.
+    static constexpr const char* ToggleLabels[3]     = {"AUTOFIRE", "REPEAT FIRE", "SOUND"};
+    static constexpr int         ToggleLabelFontSize = 9;
+    static constexpr float       ToggleLabelHeight   = 0.45f;
 
     bool quitting    = false;  // quit was pressed once and waits for confirmation
     bool PrevRunning = false;  // the clock ran in the previous frame
@@ -68,6 +72,7 @@ private:
     void GuiResume(const engine::Rect& r);
     void GuiFireToggle(const FireToggle& toggle, const engine::Rect& r);
     void GuiSound(const engine::Rect& r);
+    static void GuiToggleLabel(const engine::Rect& square, const char* text);
     void GuiQuit(const engine::Rect& r);
     void GuiControls(const engine::Rect& r);
 

@@ -39,16 +39,10 @@ engine::Rect credits::LR(int n) {
 
 void credits::Start() {
     engine::Object* self = GetObject();
-    self->AddComponent<Escape>();
+    // The credits open from the options screen only: the arrow and the Escape key both lead back there.
+    self->AddComponent<Escape>()->back = &mainmenu::ActivateOptions;
     self->AddComponent<BuildDate>();
     self->AddComponent<AttractMode>();
-}
-
-// The back component answers the Escape key too, with the main menu. Asked after every update, the
-// options screen is the last load of the frame and so the one reached: back from the credits is where
-// they were opened from.
-void credits::LateUpdate() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) mainmenu::ActivateOptions();
 }
 
 void credits::OnGui() {

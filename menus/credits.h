@@ -22,6 +22,5 @@ public:
     static engine::Rect LR(int n);  // line n of the grid
 
     void Start() override;
-    void LateUpdate() override;
     void OnGui() override;
 };

@@ -23,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,9 @@ void Cursor(engine::Object* panel, glm::vec2 playTopLeft) {
 
 void BuildCanvas() {
     engine::Object* canvas = UIBuilder::Canvas(gameoptions2::s_CanvasName, gameoptions2::ReferenceShortSide);
+    // The rounded cards and buttons light up when selected: a square frame around them would only
+    // clash with their corners.
+    canvas->GetComponent<engine::ui::Canvas>()->selectionFrameWidth = 0.0f;
     engine::Object* panel  = UIBuilder::Node(canvas, "Panel");
     UIBuilder::Place(panel, glm::vec2(0.5f), glm::vec2(0.0f), kPanelSize);
 

@@ -1,6 +1,7 @@
 #include "menus/intro2.h"
 
 #include "audio/AUDIO.h"
+#include "audio/Music.h"
 #include "presentation/AttractMode.h"
 #include "presentation/CTRLR.h"
 #include "input/MyInput.h"
@@ -9,6 +10,7 @@
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
+#include "presentation/UIEffects.h"
 
 #include "engine/core/Object.h"
 #include "engine/gui/Gui.h"
@@ -32,6 +34,7 @@ void intro2::DoProceed() { mainmenu::ActivateMainMenu(); }
 void intro2::Start() {
     age = 0.0f;
     GetObject()->AddComponent<AttractMode>();
+    Music::Play(Music::IntroTrack);
 }
 
 void intro2::Update() {
@@ -77,8 +80,14 @@ void intro2::OnGui() {
     engine::Gui::SetColor({kTextColor, std::min(age * kTitleFadeRate, 1.0f)});
     if (complete) engine::Gui::Label(r_top, "SKARVERS", &OurStyles::LABELCJ(TitleSizeDone));
     else engine::Gui::Label(r_top, "SPACE", &OurStyles::LABELCJ(TitleSize));
+    // The story's whole block is backed from the start, so the box does not grow as the text types.
+    const engine::GuiStyle& body = OurStyles::LABELULX(TextSize);
+    const float pad = 0.02f * r_main.width;
+    const float storyHeight = std::min(engine::Gui::CalcHeight(the_story_so_far, body, r_main.width), r_main.height);
+    UIEffects::TextBacking({r_main.x - pad, r_main.y - pad, r_main.width + 2.0f * pad, storyHeight + 2.0f * pad},
+                           std::min(age * kTitleFadeRate, 1.0f));
     engine::Gui::SetColor({kTextColor, 1.0f});
-    engine::Gui::Label(r_main, s, &OurStyles::LABELULX(TextSize));
+    engine::Gui::Label(r_main, s, &body);
     const configure& device = configure::Instance();
     if (device.TV) CTRLR::GuiControllerButton({0.5f * MR::ScreenWidth(), 0.95f * MR::ScreenHeight()}, CTRLR::A);
     if (complete && !device.TV) {

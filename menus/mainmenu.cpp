@@ -64,6 +64,7 @@ constexpr int   kPlaySize        = 28;
 constexpr int   kModeSize        = 12;
 constexpr int   kHoldHintSize    = 8;
 constexpr int   kOtherGamesSize  = 12;
+constexpr int   kOtherGamesSmallest = 6;
 constexpr float kOtherGamesArc   = 0.14f;  // of the logo's width
 constexpr int   kSummarySize     = 16;
 constexpr int   kStoreNoticeSize = 10;
@@ -263,7 +264,14 @@ void mainmenu::GuiOtherGames() {
     Gui::SetColor(set ? kGrey : kUnsetLink * kGrey);
     // Clear of the logo's arc on the left.
     const Rect words{r.x + kOtherGamesArc * r.width, r.y, (1.0f - kOtherGamesArc) * r.width, r.height};
-    Gui::Label(words, "CHECK OUT MY\nOTHER GAMES!", &OurStyles::BUTTONFINE(kOtherGamesSize));
+    // At its size where it fits the frame, else the largest smaller one that does.
+    const char* const text = "CHECK OUT MY\nOTHER GAMES!";
+    int size = kOtherGamesSize;
+    for (; size > kOtherGamesSmallest; --size) {
+        const glm::vec2 needed = Gui::CalcSize(text, OurStyles::BUTTONFINE(size));
+        if (needed.x <= words.width && needed.y <= words.height) break;
+    }
+    Gui::Label(words, text, &OurStyles::BUTTONFINE(size));
     Gui::SetColor(kWhite);
     if (set && Gui::Button(r, "", &EmptyStyle())) LaunchOurWebsite();
 }

@@ -89,6 +89,7 @@ const Screen& ScreenOf(Mode mode) {
 bool SavesCursor(Mode mode) { return mode == Mode::OPTIONS || mode == Mode::QUITAPP || mode == Mode::QUITGAME; }
 
 std::string AudioEntry() { return "AUDIO: " + SETTINGS::SFXLevel(); }
+std::string MusicEntry() { return "MUSIC: " + SETTINGS::MusicLevel(); }
 
 bool DirectionalSteering() {
     const std::shared_ptr<Varpod> directional = VPM::Settings::EnableDPADDirectional();
@@ -263,7 +264,7 @@ void mainmenu_tv::RefreshEntries() {
         break;
     case Mode::OPTIONS:
         AudioButtonIndex = 0;
-        list             = {AudioEntry(), s_ControlsEntry, "BACK"};
+        list             = {AudioEntry(), MusicEntry(), s_ControlsEntry, "BACK"};  // the music level as the desktop's options have it
         break;
     case Mode::PAUSED:
         AudioButtonIndex = 1;
@@ -313,6 +314,10 @@ void mainmenu_tv::Resume() {
     Dismiss();
 }
 
+// Over a paused game the way back from a question is the pause list: the main list there would
+// start a new game over the paused one, or change its mode.
+mainmenu_tv_mode mainmenu_tv::HomeMode() const { return pauseUse_ ? Mode::PAUSED : Mode::MAINMENU; }
+
 void mainmenu_tv::ProcessAccept() {
     dwellTimer = 0.0f;
     switch (mode) {
@@ -336,6 +341,10 @@ void mainmenu_tv::ProcessAccept() {
         if (cursor == AudioButtonIndex) {
             SETTINGS::CycleSFXLevel();
             RefreshEntries();
+        } else if (cursor == MusicButtonIndex) {
+            SETTINGS::CycleMusicLevel();
+            Music::Play(Music::MenuTrack);  // back from OFF: the theme starts again
+            RefreshEntries();
         } else if (entries_[cursor] == s_ControlsEntry) {
             keybindings::Open();
         } else {
@@ -344,7 +353,7 @@ void mainmenu_tv::ProcessAccept() {
         break;
     case Mode::QUITAPP:
         if (cursor == 0) engine::Platform::Get().Quit();
-        else EnterMode(Mode::MAINMENU);
+        else EnterMode(HomeMode());
         break;
     case Mode::PAUSED:
         if (cursor == 0) Resume();
@@ -373,7 +382,7 @@ void mainmenu_tv::ProcessAccept() {
 
 void mainmenu_tv::ProcessBack() {
     dwellTimer = 0.0f;
-    if (mode == Mode::OPTIONS || mode == Mode::QUITAPP) EnterMode(Mode::MAINMENU);
+    if (mode == Mode::OPTIONS || mode == Mode::QUITAPP) EnterMode(HomeMode());
     else EnterMode(Mode::QUITAPP);
 }
 

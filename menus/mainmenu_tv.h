@@ -33,6 +33,8 @@ enum class mainmenu_tv_mode : int { MAINMENU = 0, OPTIONS = 1, QUITAPP = 2, PAUS
 //     end-cursor clip plays instead of the move-cursor clip
 //   - accept and back act by mode and entry (ProcessAccept, ProcessBack), then play the accept clip
 //   - entering OPTIONS, QUITAPP or QUITGAME saves the cursor; entering MAINMENU or PAUSED restores it
+//   - over a paused game the questions lead back to the pause list, never to the main list, so
+//     nothing there can start, drop or alter the running game
 //   - left alone for IdleReturnSeconds of game time the main menu returns to the intro; the pause
 //     overlay never does (its clock is stopped)
 //   - once play is chosen the menu freezes until the game scene loads
@@ -80,6 +82,7 @@ public:
     int              saveCursor       = 0;
     int              numEntries       = 0;
     int              AudioButtonIndex   = -1;
+    static constexpr int MusicButtonIndex = 1;  // in OPTIONS, under the sound level
     int              ControlButtonIndex = -1;
     bool             GoingToPlay      = false;
     float            dwellTimer       = 0.0f;
@@ -111,6 +114,7 @@ public:
 private:
     void StartAsMainmenu();
     void RefreshEntries();
+    mainmenu_tv_mode HomeMode() const;  // the list the questions return to
     void Resume();
     void UpdateGameModeLine();
     void HandleInput();

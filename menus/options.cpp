@@ -72,6 +72,7 @@ void options::DoGameModes() {
 
 void options::OnGui() {
     using engine::Gui;
+    Gui::EnableFocus();  // the arrows or the d-pad walk the buttons, Return or A presses one
     Gui::Label(MR::mr8(TitleRow), "OPTIONS", &OurStyles::LABELCJ(TitleFontSize));
     // The sound and music levels share the row, each on its own half.
     const engine::Rect audio = MR::mr8(AudioRow);

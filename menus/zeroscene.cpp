@@ -25,8 +25,6 @@ void zeroscene::Start() {
     AppEventHelper::ApplicationLaunched();
     HighScoreSocial::AuthenticateOnly();
     STATE::LoadLastAttainedScore();
-    // A television box opens on its menu, which a pad drives at once; the story comes from there
-    // when the menu is left alone.
-    if (configure::Instance().TV) mainmenu::ActivateMainMenu();
-    else SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
+    // Every device opens on the story; its end leads to the device's own main menu.
+    SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
 }

@@ -10,9 +10,10 @@
 
 namespace {
 
-const glm::vec4 kNear{0.45f, 0.9f, 1.0f, 0.0f};  // clear at the muzzle: the ship stays clean
-const glm::vec4 kFar{0.45f, 0.9f, 1.0f, 0.28f};
-const glm::vec4 kBar{0.6f, 1.0f, 1.0f, 0.45f};
+// Bright and a touch green, so it reads against the white and pink stars.
+const glm::vec4 kNear{0.4f, 1.0f, 0.8f, 0.1f};  // nearly clear at the muzzle: the ship stays clean
+const glm::vec4 kFar{0.4f, 1.0f, 0.8f, 0.75f};
+const glm::vec4 kBar{0.6f, 1.0f, 0.85f, 0.9f};
 
 engine::LineRenderer* MakeLine(engine::Object* parent, const char* name, float width, const glm::vec4& from, const glm::vec4& to) {
     engine::Object* object = engine::CreateObject(name);

@@ -1,6 +1,8 @@
 #include "presentation/HUDForZunn.h"
 
 #include "presentation/FormatN0.h"
+#include "presentation/LAZY.h"
+#include "settings/configure.h"
 
 #include "engine/gui/Gui.h"
 #include "engine/resources/Asset.h"
@@ -10,6 +12,7 @@
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/UIColor.h"
+#include "presentation/UIEffects.h"
 #include "settings/ProductConfiguration.h"
 
 #include <cstdlib>
@@ -18,6 +21,9 @@ namespace {
 constexpr glm::vec4 kScoreGrey{0.9f, 0.9f, 0.9f, 1.0f};
 constexpr float     kRightEdge = 0.99f;  // of the screen width
 constexpr float     kScoreSlots = 4.0f;  // width of the score column in slots
+constexpr glm::vec4 kGameOverBacking{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr glm::vec4 kGameOverTitle{1.0f, 0.35f, 0.3f, 1.0f};
+constexpr glm::vec4 kGameOverScore{0.6f, 1.0f, 0.6f, 1.0f};  // as the score list's "Last Score"
 }  // namespace
 
 HUDForZunn::Slot HUDForZunn::ShipSlot(int i, int ships) {
@@ -31,6 +37,12 @@ engine::Rect HUDForZunn::PauseHintRect() {
     engine::Rect r = MR::FR(0.0f, 0.08f, 0.3f, 0.08f);
     r.width        = 4.0f * r.height;
     return r;
+}
+
+engine::Rect HUDForZunn::GameOverRect() { return MR::SR(0.1f, 0.36f, 0.8f, 0.22f); }
+
+bool HUDForZunn::ShowsGameOver() {
+    return STATE::IsInActualGame && STATE::ships < 1 && !STATE::pc1 && !configure::Instance().TV;
 }
 
 std::string HUDForZunn::FormatScore(int score) { return FormatN0(score); }
@@ -53,6 +65,20 @@ void HUDForZunn::OnGui() {
     DrawShips(s);
     DrawPauseHint();
     DrawScore(s);
+    if (ShowsGameOver()) DrawGameOver();
+}
+
+void HUDForZunn::DrawGameOver() {
+    const engine::Rect r = GameOverRect();
+    engine::Gui::SetColor(kGameOverBacking);
+    engine::Gui::DrawTexture(r, LAZY::t2d_white32x32());
+    const float line = r.height / 2.0f;
+    engine::Gui::SetColor(kGameOverTitle);
+    engine::Gui::Label({r.x, r.y + 0.05f * r.height, r.width, line}, "GAME OVER", &OurStyles::LABELCJ(OurStyles::FontSize0));
+    engine::Gui::SetColor(kGameOverScore);
+    engine::Gui::Label({r.x, r.y + line, r.width, 0.9f * line}, "FINAL SCORE: " + FormatScore(STATE::score),
+                       &OurStyles::LABELCJ(OurStyles::FontSize1));
+    engine::Gui::SetColor(glm::vec4(1.0f));
 }
 
 void HUDForZunn::DrawShips(float s) const {
@@ -69,6 +95,10 @@ void HUDForZunn::DrawPauseHint() {
     const std::string hint = STATE::s_PauseButtonTextString();
     if (ProductConfiguration::EnableMovieTakingMode || engine::Time::TimeScale() <= 0.0f || hint.empty()) return;
     const engine::Rect r = PauseHintRect();
+    // A dark fill inside the translucent frame (clear of its rounded corners) keeps the hint
+    // readable over whatever drifts behind it.
+    const float inset = 0.12f * r.height;
+    UIEffects::TextBacking({r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset});
     engine::Gui::SetColor(UIColor::PauseButton);
     engine::Gui::Button(r, hint, &OurStyles::BUTTONFINE(FontSizeHint));  // the touch sensor acts on the area
     STATE::SetPauseAreaRectangle({r.x, r.y, r.width, r.height});

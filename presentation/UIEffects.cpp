@@ -1,5 +1,7 @@
 #include "presentation/UIEffects.h"
 
+#include "presentation/LAZY.h"
+
 #include "engine/gui/Gui.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
@@ -58,4 +60,11 @@ glm::vec4 UIEffects::PulseBlackToWhite(float rate) {
 glm::vec3 UIEffects::GUIScale(bool selected) {
     if (!selected) return glm::vec3(1.0f);
     return glm::vec3(1.0f + 0.06f * std::sin(10.0f * UnscaledTime()));
+}
+
+void UIEffects::TextBacking(const engine::Rect& r, float opacity) {
+    const glm::vec4 caller = engine::Gui::color();
+    engine::Gui::SetColor({0.0f, 0.0f, 0.0f, TextBackingAlpha * opacity});
+    engine::Gui::DrawTexture(r, LAZY::t2d_white32x32());
+    engine::Gui::SetColor(caller);
 }

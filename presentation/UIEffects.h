@@ -23,6 +23,10 @@ public:
     static glm::vec4 ShimmerColor();
     static glm::vec4 PulseBlackToWhite(float rate);
     static glm::vec3 GUIScale(bool selected);
+    // A dark translucent panel under text that crosses the play field, so drifting rocks behind it
+    // do not break it up; `opacity` scales its alpha (for fading in with the text).
+    static void      TextBacking(const engine::Rect& r, float opacity = 1.0f);
+    static constexpr float TextBackingAlpha = 0.7f;
 
 private:
     static float GameTime();

@@ -3,6 +3,8 @@
 #include "engine/gui/GuiBatcher.h"
 #include "engine/gui/GuiPointer.h"
 #include "engine/gui/TextLayout.h"
+#include "engine/input/Input.h"
+#include "engine/input/PadButton.h"
 #include "engine/resources/Resources.h"
 
 #include <glm/glm.hpp>
@@ -32,6 +34,12 @@ struct Blocker {
     int       depth;
 };
 
+// A button that could take the focus, with its box on screen.
+struct Focusable {
+    uint64_t id;
+    Rect     box;
+};
+
 struct GuiData {
     glm::vec4                color{1.0f};
     int                      depth = 0;
@@ -47,6 +55,14 @@ struct GuiData {
     std::vector<uint64_t> buttonRects;                   // this frame's, in call order
     std::vector<Blocker>  blockers;
     std::vector<Blocker>  lastBlockers;
+
+    bool                   focusEnabled = false;  // this frame's pass asked for focus
+    uint64_t               focused      = 0;      // 0: none
+    bool                   focusPress   = false;  // the focused button is pressed in this frame
+    std::vector<Focusable> focusables;            // this frame's, in call order
+    std::vector<Focusable> lastFocusables;
+    Rect                   lastFocusedBox;
+    bool                   lastFocusedDrawn = false;
 
     TextLayout  layout;
     GuiBatcher  batcher;
@@ -228,6 +244,50 @@ uint64_t ButtonId(const Rect& rect) {
     return id != 0 ? id : 1;
 }
 
+// The direction of this frame's arrow key or d-pad press, y down; zero for none.
+glm::vec2 NavigationPress() {
+    const auto down = [](KeyCode key, PadButton pad) { return Input::GetKeyDown(key) || Input::GetKeyDown(PadButtonKey(pad)); };
+    if (down(KeyCode::UpArrow, PadButton::DPadUp)) return {0.0f, -1.0f};
+    if (down(KeyCode::DownArrow, PadButton::DPadDown)) return {0.0f, 1.0f};
+    if (down(KeyCode::LeftArrow, PadButton::DPadLeft)) return {-1.0f, 0.0f};
+    if (down(KeyCode::RightArrow, PadButton::DPadRight)) return {1.0f, 0.0f};
+    return {0.0f, 0.0f};
+}
+
+bool AcceptPress() { return Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(PadButtonKey(PadButton::A)); }
+
+// The nearest of `among` from `from` in `direction`: ahead of it, with sideways distance counting
+// double, so that a row's neighbour wins over a nearer button diagonally off.
+const Focusable* NearestToward(const Focusable& from, glm::vec2 direction, const std::vector<Focusable>& among) {
+    const Focusable* best      = nullptr;
+    float            bestScore = 0.0f;
+    for (const Focusable& f : among) {
+        if (f.id == from.id) continue;
+        const glm::vec2 delta = f.box.center() - from.box.center();
+        const float     ahead = glm::dot(delta, direction);
+        if (ahead <= 1.0f) continue;
+        const float score = ahead + 2.0f * std::abs(delta.x * direction.y - delta.y * direction.x);
+        if (!best || score < bestScore) best = &f, bestScore = score;
+    }
+    return best;
+}
+
+// Moves or presses the focus by this frame's keys, over the buttons the last frame offered.
+void UpdateFocus(GuiData& d) {
+    if (d.pointer.pressed) d.focused = 0;
+    d.focusPress = false;
+    if (d.lastFocusables.empty()) return;
+    const auto current = std::find_if(d.lastFocusables.begin(), d.lastFocusables.end(),
+                                      [&d](const Focusable& f) { return f.id == d.focused; });
+    const glm::vec2 direction = NavigationPress();
+    if (direction != glm::vec2(0.0f)) {
+        if (current == d.lastFocusables.end()) d.focused = d.lastFocusables.front().id;
+        else if (const Focusable* next = NearestToward(*current, direction, d.lastFocusables)) d.focused = next->id;
+        return;
+    }
+    d.focusPress = current != d.lastFocusables.end() && AcceptPress();
+}
+
 bool DoButton(const Rect& rect, const std::string* text, const std::shared_ptr<Texture>* image, const GuiStyle* style) {
     GuiData&        d    = Data();
     const GuiStyle& s    = style != nullptr ? *style : CurrentSkin().button;
@@ -235,8 +295,21 @@ bool DoButton(const Rect& rect, const std::string* text, const std::shared_ptr<T
     const bool      over = PointerOver(rect);
     if (d.pointer.pressed && over) d.activeButton = id;
     const bool active  = d.activeButton == id;
-    const bool clicked = active && d.pointer.released && over;
-    const GuiStyleState& state = active && d.pointer.held ? s.active : over && !d.pointer.held ? s.hover : s.normal;
+    bool       focused = false;
+    if (d.focusEnabled) {
+        const glm::vec4 box = ClipFor(rect);
+        d.focusables.push_back({id, {box.x, box.y, box.z, box.w}});
+        focused = d.focused == id;
+    }
+    const bool clicked = (active && d.pointer.released && over) || (focused && d.focusPress);
+    if (focused) d.focusPress = false;
+    const GuiStyleState& state = (active && d.pointer.held) || focused ? s.active : over && !d.pointer.held ? s.hover : s.normal;
+    if (focused && state.background) {
+        // A halo of the button's own shape just outside it, behind it.
+        const float grow = std::max(2.0f, Gui::focusHaloFraction * std::min(rect.width, rect.height));
+        const Rect  halo{rect.x - grow, rect.y - grow, rect.width + 2.0f * grow, rect.height + 2.0f * grow};
+        d.batcher.AddNineSlice(halo, state.background, s.border, Brush(halo, s, Gui::focusHaloColor));
+    }
     DrawElement(rect, text, image, s, state);
     BlockPointer(rect);
     return clicked;
@@ -254,6 +327,9 @@ void Gui::BeginFrame() {
     d.frontDepth = FrontDepthUnder(d.pointer.position, d.lastBlockers);
     d.buttonRects.clear();
     d.blockers.clear();
+    UpdateFocus(d);
+    d.focusEnabled = false;
+    d.focusables.clear();
     d.frameOpen = true;
 }
 
@@ -263,6 +339,12 @@ void Gui::EndFrame() {
     if (!d.pointer.held) d.activeButton = 0;
     d.lastBlockers.swap(d.blockers);
     d.blockers.clear();
+    d.lastFocusables.swap(d.focusables);
+    d.focusables.clear();
+    const auto focused = std::find_if(d.lastFocusables.begin(), d.lastFocusables.end(),
+                                      [&d](const Focusable& f) { return f.id == d.focused; });
+    d.lastFocusedDrawn = focused != d.lastFocusables.end();
+    if (d.lastFocusedDrawn) d.lastFocusedBox = focused->box;
     d.frameOpen = false;
 }
 
@@ -401,6 +483,16 @@ void Gui::Reset() { Data() = GuiData{}; }
 glm::vec2 Gui::pointerPosition() { return Data().pointer.position; }
 
 bool Gui::pointerHeld() { return Data().pointer.held; }
+
+void Gui::EnableFocus() { Data().focusEnabled = true; }
+bool Gui::focusEnabled() { return Data().focusEnabled; }
+void Gui::ClearFocus() { Data().focused = 0; }
+
+bool Gui::FocusedRect(Rect& rect) {
+    if (!Data().lastFocusedDrawn) return false;
+    rect = Data().lastFocusedBox;
+    return true;
+}
 
 void Gui::BlockPointerAt(int depth) { Data().frontDepth = std::min(Data().frontDepth, depth - 1); }
 

@@ -27,9 +27,21 @@ namespace engine {
 // known across frames by its rect under the matrix, and among buttons with the same one, by call
 // order: so buttons keep their presses while others come and go, but a button that moves while
 // held loses its press.
+//
+// Keyboard and pad focus, for screens that ask for it with EnableFocus() in a frame's GUI pass:
+// the buttons drawn after that call in the frame can take the focus. With none focused, the first
+// arrow key or d-pad press focuses the first of them; later presses move the focus to the nearest
+// button in that direction (a press with nothing that way keeps it). Return or the pad's A presses
+// the focused button once, as a click would. The focused button draws in its style's active look
+// (the look of a held button) over a halo of that same background in focusHaloColor just outside it,
+// so the focus follows the button's shape. A pointer press
+// clears the focus. Screens that do not ask are untouched: their keys keep whatever meaning the
+// screen gives them.
 class Gui {
 public:
-    static constexpr int defaultFontSize = 16;
+    static constexpr int       defaultFontSize   = 16;
+    static constexpr glm::vec4 focusHaloColor{1.0f, 0.85f, 0.25f, 1.0f};
+    static constexpr float     focusHaloFraction = 0.08f;  // of the button's shorter side
 
     // frame
     static void               BeginFrame();  // screen size from the platform, pointer from Input
@@ -86,6 +98,13 @@ public:
     // Something outside this GUI (a retained UI canvas) covers the pointer for this frame at
     // `depth`: elements at that depth or behind it neither hover nor press. Call after BeginFrame.
     static void      BlockPointerAt(int depth);
+
+    // focus
+    static void EnableFocus();  // for the rest of this frame's pass, buttons can take the focus
+    static bool focusEnabled();
+    // The focused button's box on screen, as drawn in the last finished frame; false with none.
+    static bool FocusedRect(Rect& rect);
+    static void ClearFocus();
 };
 
 }  // namespace engine

@@ -77,7 +77,7 @@ protected:
 };
 
 TEST_F(TelevisionScreenshotTest, TheMainMenuShowsFiveEntriesWithTheFirstSelected) {
-    Shoot("--frames 120");
+    Shoot("--start mainmenu_tv --frames 120");
     EXPECT_GT(Measure(img_, {0.3, 0.065, 0.7, 0.185}).white, 8000) << "the title";
     ExpectSelection(0, 5);
     // Below the list: nothing of it in the sixth row's place.
@@ -85,7 +85,7 @@ TEST_F(TelevisionScreenshotTest, TheMainMenuShowsFiveEntriesWithTheFirstSelected
 }
 
 TEST_F(TelevisionScreenshotTest, ThePauseOverlayListsFourEntriesBesideTheControlsPanel) {
-    Shoot("--frames 300 --keys 30:PadA,200:PadStart,240:PadDPadDown");
+    Shoot("--start mainmenu_tv --frames 300 --keys 30:PadA,200:PadStart,240:PadDPadDown");
     EXPECT_GT(Measure(img_, {0.35, 0.065, 0.65, 0.185}).white, 6000) << "PAUSED";
     ExpectSelection(1, 4);
     const Counts panel = Measure(img_, {0.68, 0.23, 0.94, 0.77});

@@ -38,8 +38,8 @@ std::set<std::string> LoopingNames() {
 }
 
 constexpr double kClipCeilingDb   = -0.5;   // nothing may come near full scale
-constexpr double kQuietestDb      = -22.0;  // the loudest moment of every sound lies in this band,
-constexpr double kLoudestDb       = -7.0;   // so no sound drowns or vanishes beside the others
+constexpr double kQuietestDb      = -29.0;  // the loudest moment of every sound lies in this band,
+constexpr double kLoudestDb       = -14.0;  // so no sound drowns or vanishes beside the others
 constexpr double kEdgeFraction    = 0.02;   // a one-shot starts and ends this close to silence
 constexpr double kWindowSeconds   = 0.05;
 constexpr double kLoopTailDropDb  = 12.0;   // a loop may not fade out towards its seam
@@ -152,23 +152,33 @@ TEST_F(SoundAssetsTest, EverySoundTheGamePlaysIsPresentCleanAndAtTheSharedLevel)
         ExpectGoodClip(name, engine::Resources::Load<engine::AudioClip>(AUDIO::SoundFolder + name), loops.count(name) > 0);
 }
 
-// The music loops: quieter than the effects, seamless, even in level from end to end.
-TEST_F(SoundAssetsTest, MusicLoopsAreSeamlessAndSitUnderTheEffects) {
-    constexpr double kMusicQuietestDb = -26.0, kMusicLoudestDb = -16.0, kMusicEndDropDb = 6.0;
-    std::vector<std::string> tracks{Music::MenuTrack};
-    for (const char* t : Music::GameTracks) tracks.push_back(t);
-    for (const std::string& track : tracks) {
-        SCOPED_TRACE(track);
-        const auto clip = engine::Resources::Load<engine::AudioClip>(std::string(Music::Folder) + track);
+// The music loops: seamless, even in level from end to end. The play loops sit under the effects and
+// run over a minute (through-composed, so no phrase comes round sooner: tools/audio/phrase_repeat.py);
+// the story's and the menus' music plays alone, so it sits higher, near the loudness of play.
+TEST_F(SoundAssetsTest, MusicLoopsAreSeamlessAndSitWhereTheyPlay) {
+    constexpr double kMusicEndDropDb = 6.0;
+    const struct {
+        std::string track;
+        double      quietestDb, loudestDb;  // band of the loudest window
+        float       shortest, longest;      // seconds
+    } tracks[] = {
+        {Music::IntroTrack, -18.0, -12.0, 40.0f, 60.0f},
+        {Music::MenuTrack, -18.0, -12.0, 15.0f, 30.0f},
+        {Music::GameTracks[0], -24.0, -16.0, 60.0f, 80.0f},
+        {Music::GameTracks[1], -24.0, -16.0, 60.0f, 80.0f},
+    };
+    for (const auto& t : tracks) {
+        SCOPED_TRACE(t.track);
+        const auto clip = engine::Resources::Load<engine::AudioClip>(std::string(Music::Folder) + t.track);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels, 1);
         EXPECT_EQ(clip->sampleRate, 22050) << "half the effects' rate keeps the files small";
-        EXPECT_GT(clip->length(), 8.0f);
-        EXPECT_LT(clip->length(), 30.0f);
+        EXPECT_GE(clip->length(), t.shortest);
+        EXPECT_LT(clip->length(), t.longest);
         const Levels levels = Measure(*clip);
         EXPECT_LT(levels.peakDb, kClipCeilingDb);
-        EXPECT_GT(levels.loudestDb, kMusicQuietestDb);
-        EXPECT_LT(levels.loudestDb, kMusicLoudestDb);
+        EXPECT_GT(levels.loudestDb, t.quietestDb);
+        EXPECT_LT(levels.loudestDb, t.loudestDb);
         // Music has rests between its notes, so its ends are measured over a second, against the whole.
         const size_t n = clip->samples.size(), second = static_cast<size_t>(clip->sampleRate);
         const double whole = Db(WindowRms(*clip, 0, n));
@@ -254,6 +264,19 @@ TEST(SoundAssetsScriptTest, SynthesiserRemakesTheCommittedSoundsByteForByte) {
         SCOPED_TRACE(rel);
         EXPECT_TRUE(ReadBytes(fs::path(out.path()) / rel) == ReadBytes(assets / "Sounds" / rel)) << "differs from the committed file";
     }
+}
+
+// The play loops run at least a minute before any of their phrases comes round again, as the
+// phrase tool hears it from the committed files.
+TEST(SoundAssetsScriptTest, EachPlayLoopRunsAMinuteBeforeAPhraseRepeats) {
+    const char* env = std::getenv("SKARVERS_SOURCE_ASSETS");
+    const fs::path assets = env ? fs::path(env) : fs::path(SourceAssetsFolder());
+    const fs::path script = assets.parent_path() / "tools" / "audio" / "phrase_repeat.py";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    std::string command = "/usr/bin/python3 '" + script.string() + "' --at-least 60";
+    for (const char* track : Music::GameTracks)
+        command += " '" + (assets / "Sounds" / "music" / (std::string(track) + ".wav")).string() + "'";
+    EXPECT_EQ(std::system((command + " > /dev/null").c_str()), 0) << command;
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include "settings/Accessibility.h"
 #include "input/uibuttonsMovementTwoButtons.h"
 #include "input/uibuttonsMovementVAbutton1.h"
+#include "presentation/LAZY.h"
+
+#include "engine/gui/Gui.h"
+
+#include <utility>
+#include <vector>
 
 using engine::Rect;
 using engine::TouchPhase;
@@ -180,6 +186,43 @@ TEST_F(TouchSchemeTest, WithToggledThrustATapOnTheThrustButtonLatchesItUntilTheN
         }
         EXPECT_EQ(STATE::CommandedThrust, s.thrust);
     }
+}
+
+// While a finger holds a button it lights up and sinks in a little; the others keep their look.
+TEST_F(TouchSchemeTest, AHeldButtonShowsItIsPressed) {
+    Build(MovementControlType::FOURBUTTONS);
+    // The blank button pictures of the last frame: their boxes and whether each was lit.
+    const auto buttons = [] {
+        std::vector<std::pair<Rect, bool>> drawn;
+        const engine::GuiDrawList& list = engine::Gui::drawList();
+        for (const engine::GuiDrawCommand& c : list.commands) {
+            if (c.texture != LAZY::t2d_button_blank().get()) continue;
+            for (uint32_t q = 0; q < c.indexCount; q += 6) {
+                const engine::GuiVertex& a = list.vertices[list.indices[c.indexOffset + q]];
+                glm::vec2 lo = a.position, hi = a.position;
+                for (int k = 0; k < 6; ++k) {
+                    const glm::vec2 p = list.vertices[list.indices[c.indexOffset + q + k]].position;
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                }
+                drawn.push_back({{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, a.color.b > a.color.r + 40});
+            }
+        }
+        return drawn;
+    };
+    TouchFrame({1919, 1079});  // on fire
+    const auto held = buttons();
+    ASSERT_EQ(held.size(), 4u) << "left, right, thrust, fire";
+    int lit = 0;
+    for (const auto& [box, isLit] : held) {
+        if (!isLit) continue;
+        ++lit;
+        EXPECT_GT(box.x, 1920.0f - 270.0f) << "the fire button, inset from its edge";
+        EXPECT_LT(box.width, 270.0f);
+    }
+    EXPECT_EQ(lit, 1);
+    TouchFrame({900, 300}, TouchPhase::Ended);  // lifted, away from every button
+    RunFrames(1);
+    for (const auto& [box, isLit] : buttons()) EXPECT_FALSE(isLit) << box.x;
 }
 
 TEST_F(TouchSchemeTest, RightWinsWhenBothTurnButtonsAreHeld) {

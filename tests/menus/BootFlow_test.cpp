@@ -1,7 +1,12 @@
 #include "tests/menus/IntroMenuFixture.h"
 
 #include "input/OrientationChangeSensor.h"
+#include "menus/mainmenu_tv.h"
 #include "menus/zeroscene.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/PadButton.h"
+#include "engine/window/DefaultAxes.h"
 
 #include "engine/prefs/Prefs.h"
 
@@ -26,6 +31,30 @@ TEST_F(BootTest, ATelevisionKeepsItsDirectionalPadSetting) {
     VPM::Settings::EnableDPADDirectional()->SetbValue(true);
     LoadScene(zeroscene::s_SceneName);
     EXPECT_TRUE(VPM::Settings::EnableDPADDirectional()->bValue());
+}
+
+// A television tells the story too: the first A completes the text as Return does, the second
+// opens the television menu, and that press does not carry on into the menu's PLAY!.
+TEST_F(BootTest, ATelevisionBootsThroughTheIntroAndItsFirstACompletesTheText) {
+    UseDevice("tv");
+    engine::Input::ClearAxes();
+    engine::DefineDefaultAxes();
+    LoadScene(zeroscene::s_SceneName);
+    RunFrames(2);
+    ASSERT_EQ(Active(), mainmenu::s_FirstGameScene);
+    ASSERT_FALSE(Intro()->TextComplete());
+    Press(engine::PadButtonKey(engine::PadButton::A));
+    RunFrames(2);
+    EXPECT_EQ(Active(), mainmenu::s_FirstGameScene) << "the first A only completes the text";
+    EXPECT_TRUE(Intro()->TextComplete());
+    Press(engine::PadButtonKey(engine::PadButton::A));
+    RunFrames(3);
+    EXPECT_EQ(Active(), mainmenu_tv::s_SceneName);
+    const mainmenu_tv* menu = engine::FindComponent<mainmenu_tv>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->GoingToPlay) << "the press that left the intro starts no game";
+    EXPECT_EQ(menu->mode, mainmenu_tv_mode::MAINMENU);
+    engine::Input::ClearAxes();
 }
 
 TEST_F(BootTest, WithoutInputTheIntroOpensTheMainMenuTwentySecondsAfterTheText) {

@@ -3,6 +3,9 @@
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiDrawList.h"
 #include "engine/resources/Resources.h"
+#include "presentation/OurStyles.h"
+
+#include <string>
 
 namespace {
 
@@ -184,6 +187,43 @@ TEST_F(MainMenuTest, TheOtherGamesCornerTakesNoPressWithoutAnAddress) {
     RunSeconds(1.5f);
     EXPECT_EQ(headless->openedUrls(), std::vector<std::string>{"https://127.0.0.1/games"});
     ButtonOpenURL::s_Website.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The other-games caption stays inside the logo's corner frame at every screen size players use:
+// no glyph of it crosses the frame's right edge.
+TEST_F(MainMenuTest, TheOtherGamesCaptionFitsItsCornerAtEverySize) {
+    const auto logo = engine::Resources::Load<engine::Texture>(mainmenu::s_VrimLogo);
+    ASSERT_TRUE(logo && logo->width > 0);
+    for (const glm::ivec2 size : {glm::ivec2(640, 480), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(720, 1280)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(size.x, size.y);
+        OurStyles::Reset();
+        RunFrames(1);
+        const float width  = 0.35f * MR::W();
+        const float height = width * static_cast<float>(logo->height) / static_cast<float>(logo->width);
+        const engine::GuiDrawList& list = engine::Gui::drawList();
+        int glyphs = 0;
+        for (const engine::GuiDrawCommand& c : list.commands) {
+            if (!c.alphaTexture) continue;
+            for (uint32_t q = 0; q + 6 <= c.indexCount; q += 6) {
+                glm::vec2 lo(1e9f), hi(-1e9f);
+                for (uint32_t k = 0; k < 6; ++k) {
+                    const glm::vec2 p = list.vertices[list.indices[c.indexOffset + q + k]].position;
+                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                }
+                const glm::vec2 centre = 0.5f * (lo + hi);
+                if (centre.x >= width || centre.y < MR::Y() || centre.y >= MR::Y() + height) continue;
+                ++glyphs;
+                EXPECT_LE(hi.x, width + 0.5f) << "a glyph crosses the frame's right edge";
+                EXPECT_GE(lo.x, 0.0f);
+            }
+        }
+        EXPECT_GE(glyphs, 20) << "CHECK OUT MY / OTHER GAMES! is drawn";
+    }
 }
 
 }  // namespace

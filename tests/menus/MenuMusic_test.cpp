@@ -57,6 +57,23 @@ TEST_F(MenuMusicTest, EveryMainMenuPlaysTheMenuThemeAndEndsThePlayLoop) {
     EXPECT_TRUE(AUDIO::MissingSounds().empty());
 }
 
+// The story has a theme of its own on every device, and the menu's theme takes over when it leads on.
+TEST_F(MenuMusicTest, TheStoryPlaysItsOwnThemeThenTheMenuTakesOver) {
+    for (const char* device : {"pc", "tv"}) {
+        SCOPED_TRACE(device);
+        UseDevice(device);
+        Music::ResetForTests();
+        LoadScene(intro2::s_SceneName);
+        RunFrames(2);
+        RunSeconds(1.0f);
+        EXPECT_EQ(Music::current(), Music::IntroTrack);
+        EXPECT_GT(Music::volume(), 0.5f) << "heard, not merely chosen";
+        RunSeconds(TypingSeconds() + intro2::ProceedDelay);
+        EXPECT_EQ(Music::current(), Music::MenuTrack);
+    }
+    EXPECT_TRUE(AUDIO::MissingSounds().empty());
+}
+
 // The television's pause overlay is its main menu's scene over play: the game's loop stays, silent
 // while the clock stands still, and comes back as play goes on.
 TEST_F(MenuMusicTest, TheTelevisionPauseOverlayKeepsTheGamesLoop) {

@@ -7,12 +7,16 @@
 #include "input/Escape.h"
 #include "menus/credits.h"
 #include "menus/options.h"
+#include "menus/statistics.h"
 #include "menus/storeios.h"
 #include "presentation/MR.h"
 #include "settings/SETTINGS.h"
 
 #include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
+#include "engine/input/PadButton.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -84,6 +88,68 @@ TEST_F(OptionsScreensTest, MusicButtonBesideItCyclesTheMusicLevelAlone) {
     Click(AudioRowQuarter(3));
     EXPECT_EQ(SETTINGS::MusicLevel(), "OFF");
     EXPECT_EQ(SETTINGS::SFXLevel(), "HIGH");
+}
+
+// By keys alone: the first arrow focuses the sound level, Right the music level beside it, Down
+// the credits under them; Return presses the focused one. A pad's d-pad and A do the same.
+TEST_F(OptionsScreensTest, ArrowsAndReturnWorkTheScreenWithoutAPointer) {
+    const auto tap = [this](engine::KeyCode key) {
+        Press(key);
+        RunFrames(2);
+    };
+    SETTINGS::SetSFXValue(3);
+    OpenOptions();
+    engine::Rect focused;
+    EXPECT_FALSE(engine::Gui::FocusedRect(focused)) << "no focus until a key asks for it";
+    tap(engine::KeyCode::DownArrow);
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(AudioRowQuarter(0).Contains(focused.center()));
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF");
+    tap(engine::KeyCode::RightArrow);
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(AudioRowQuarter(3).Contains(focused.center()));
+    tap(engine::PadButtonKey(engine::PadButton::A));
+    EXPECT_EQ(SETTINGS::MusicLevel(), "HIGH");
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF") << "only the focused button acts";
+    tap(engine::PadButtonKey(engine::PadButton::DPadDown));
+    ASSERT_TRUE(engine::Gui::FocusedRect(focused));
+    EXPECT_TRUE(MR::mr8(3).Contains(focused.center())) << "CREDITS";
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(ActiveScene(), credits::s_SceneName);
+}
+
+// The back arrow and the Escape key lead to the same screen: the one the player came from.
+TEST_F(OptionsScreensTest, TheBackArrowAndTheEscapeKeyAgreeOnEveryScreen) {
+    const struct {
+        const char*           screen;
+        const char*           platform;
+        std::function<void()> open;
+        std::string           back;
+    } rows[] = {
+        {"options", "pc", [this] { OpenOptions(); }, "mainmenu"},
+        {"credits", "pc", [this] { OpenOptions(), Click(MR::mr8(3)); }, options::s_SceneName},
+        {"controls from the options", "touch", [this] { OpenOptions(), Click(MR::mr8(2)); }, options::s_SceneName},
+        {"controls opened alone", "touch",
+         [this] { controls::ResetForTests(), LoadScene(controls::s_SceneName), RunFrames(1); }, "mainmenu"},
+        {"statistics", "pc", [this] { LoadScene(statistics::s_SceneName), RunFrames(1); }, "mainmenu"},
+    };
+    const float side = Escape::ButtonSideOfAxis * MR::MINAXIS();
+    const engine::Rect arrow{Escape::ButtonInset * MR::ScreenWidth(), Escape::ButtonInset * MR::ScreenHeight(), side, side};
+    for (const auto& row : rows) {
+        for (const bool byArrow : {false, true}) {
+            SCOPED_TRACE(std::string(row.screen) + (byArrow ? ", back arrow" : ", Escape key"));
+            SetPlatform(row.platform);
+            row.open();
+            RunFrames(1);
+            const std::string opened = ActiveScene();
+            ASSERT_NE(opened, row.back);
+            if (byArrow) Click(arrow);
+            else Key(engine::KeyCode::Escape);
+            RunFrames(1);
+            EXPECT_EQ(ActiveScene(), row.back);
+        }
+    }
 }
 
 TEST_F(OptionsScreensTest, OptionsAndCreditsCarryTheBackButtonAndCreditsTheBuildStamp) {

@@ -12,6 +12,7 @@
 #include "settings/ZunnGameMode.h"
 
 #include "engine/core/Object.h"
+#include "engine/gui/Gui.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/Platform.h"
 #include "engine/input/PadButton.h"
@@ -66,6 +67,48 @@ TEST_F(PauseMenuTest, PlaySceneStartsRunningAndResumeLocksOutThePauseSensor) {
     RunSeconds(PauseMenu::ResumeLockout);
     Key(engine::KeyCode::Escape);
     EXPECT_FALSE(STATE::IsRunning()) << "after the lockout, escape pauses again";
+}
+
+// By keys alone: the first arrow focuses RESUME, Down the repeat-fire square under it, Right the
+// sound square; QUIT GAME is under them and takes two presses as with the pointer. Escape keeps
+// pausing and resuming as before.
+TEST_F(PauseMenuTest, ArrowsAndReturnWorkThePauseMenuWithoutAPointer) {
+    const auto tap = [this](engine::KeyCode key) {
+        Press(key);
+        RunFrames(2);
+    };
+    const auto focusedOn = [](const engine::Rect& r) {
+        engine::Rect focused;
+        return engine::Gui::FocusedRect(focused) && r.Contains(focused.center());
+    };
+    SETTINGS::SetSFXValue(3);
+    StartGame();
+    Pause();
+    RunFrames(1);
+    tap(engine::KeyCode::DownArrow);
+    EXPECT_TRUE(focusedOn(Resume()));
+    tap(engine::KeyCode::DownArrow);
+    EXPECT_TRUE(focusedOn(Square(1)));
+    tap(engine::KeyCode::RightArrow);
+    EXPECT_TRUE(focusedOn(Square(2)));
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(SETTINGS::SFXLevel(), "OFF");
+    tap(engine::KeyCode::DownArrow);
+    EXPECT_TRUE(focusedOn(Quit()));
+    tap(engine::KeyCode::Return);
+    EXPECT_TRUE(Menu()->quitting);
+    EXPECT_TRUE(focusedOn(Quit())) << "the confirmation keeps the focus";
+    tap(engine::KeyCode::UpArrow), tap(engine::KeyCode::UpArrow), tap(engine::KeyCode::Return);
+    EXPECT_TRUE(STATE::IsRunning()) << "RESUME";
+    EXPECT_FALSE(Menu()->quitting);
+
+    RunSeconds(PauseMenu::ResumeLockout);
+    Pause();
+    RunFrames(1);
+    EXPECT_TRUE(focusedOn(Resume())) << "the next pause keeps the focus where it was";
+    tap(engine::KeyCode::DownArrow), tap(engine::KeyCode::DownArrow), tap(engine::KeyCode::DownArrow);
+    tap(engine::KeyCode::Return), tap(engine::KeyCode::Return);
+    EXPECT_EQ(STATE::gamesOver, 1) << "QUIT GAME, then CONFIRM";
 }
 
 TEST_F(PauseMenuTest, QuitNeedsConfirmationAndAnyOtherPressClearsIt) {

@@ -110,7 +110,7 @@ TEST_F(TelevisionMenuTest, EachScreenListsItsEntriesWithTheCursorWhereItBelongs)
         {"main list", ZunnViewMode::BASIC, [] {}, "SKARVERS",
          {"PLAY!", "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"}, 0},
         {"options", ZunnViewMode::BASIC, [this] { Down(2), Pad(PadButton::A); }, "OPTIONS",
-         {"AUDIO: HIGH", "CONTROLS", "BACK"}, 0},
+         {"AUDIO: HIGH", "MUSIC: MED", "CONTROLS", "BACK"}, 0},
         {"quit app", ZunnViewMode::BASIC, [this] { Pad(PadButton::B); }, "QUIT APP?",
          {"YES", "NO!"}, 1},
         {"paused, top-down", ZunnViewMode::BASIC, [this] { StartGameAndPause(); }, "PAUSED",
@@ -232,12 +232,19 @@ TEST_F(TelevisionMenuTest, AcceptActsByScreenAndEntry) {
              EXPECT_EQ(Menu()->Look(0).text, "AUDIO: OFF");
              EXPECT_EQ(Menu()->mode, Mode::OPTIONS);
          }},
-        {"options' CONTROLS", false, Mode::OPTIONS, 1,
+        {"options' music cycles its level", false, Mode::OPTIONS, 1,
+         [] {
+             EXPECT_EQ(SETTINGS::MusicLevel(), "HIGH");
+             EXPECT_EQ(Menu()->Look(1).text, "MUSIC: HIGH");
+             EXPECT_EQ(SETTINGS::SFXValue(), 3) << "the sound level stays";
+             EXPECT_EQ(Menu()->mode, Mode::OPTIONS);
+         }},
+        {"options' CONTROLS", false, Mode::OPTIONS, 2,
          [this] {
              RunFrames(1);
              EXPECT_TRUE(Loaded(keybindings::s_SceneName));
          }},
-        {"options' BACK", false, Mode::OPTIONS, 2, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
+        {"options' BACK", false, Mode::OPTIONS, 3, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
         {"quit app YES", false, Mode::QUITAPP, -1,
          [] { EXPECT_TRUE(engine::Platform::Get().QuitRequested()); }},
         {"quit app NO!", false, Mode::QUITAPP, 0, [] { EXPECT_EQ(Menu()->mode, Mode::MAINMENU); }},
@@ -325,8 +332,10 @@ TEST_F(TelevisionMenuTest, BackLeadsToTheMainListOrToQuitApp) {
     EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
 }
 
-// In the pause overlay the pad's Back (or the Escape key) opens "QUIT APP?", and NO! there shows the
-// main list; the game stays paused throughout. Start is the pause toggle: it resumes at once.
+// In the pause overlay the pad's Back (or the Escape key) opens "QUIT APP?", and NO! or Back there
+// shows the pause list again, never the main list, whose PLAY! or MODE would start a game over the
+// paused one or change its mode; the game stays paused throughout. Start is the pause toggle: it
+// resumes at once.
 TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAsksQuitAppAndStartResumes) {
     const struct {
         const char*           what;
@@ -344,8 +353,14 @@ TEST_F(TelevisionMenuTest, BackFromThePauseOverlayAsksQuitAppAndStartResumes) {
         EXPECT_FALSE(STATE::IsRunning());
         EXPECT_EQ(Menu()->mode, Mode::QUITAPP);
         Pad(PadButton::A);  // NO!
-        EXPECT_EQ(Menu()->mode, Mode::MAINMENU);
-        EXPECT_EQ(Menu()->title(), "SKARVERS");
+        EXPECT_EQ(Menu()->mode, Mode::PAUSED);
+        EXPECT_EQ(Menu()->title(), "PAUSED");
+        EXPECT_EQ(Entries()[0], "RESUME");
+        EXPECT_EQ(Menu()->cursor, 0) << "back on the entry the question came from";
+        EXPECT_FALSE(STATE::IsRunning());
+        row.back();
+        row.back();
+        EXPECT_EQ(Menu()->mode, Mode::PAUSED) << "back from the question, too";
         EXPECT_FALSE(STATE::IsRunning());
         STATE::GameOver();
         RunFrames(3);
@@ -508,7 +523,11 @@ TEST_F(TelevisionMenuTest, TheAutopilotPlaysOnThroughTheTelevisionMenuWithThePad
 TEST_F(TelevisionMenuTest, APadAloneBootsPlaysPausesQuitsAndComesBack) {
     LoadScene(zeroscene::s_SceneName);
     RunFrames(2);
-    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName) << "a television boots into its menu";
+    ASSERT_EQ(Active(), intro2::s_SceneName) << "a television boots into the story";
+    Pad(PadButton::A);  // the whole text
+    Pad(PadButton::A);  // on to the menu
+    RunFrames(1);
+    ASSERT_EQ(Active(), mainmenu_tv::s_SceneName);
     EXPECT_TRUE(Loaded(mainmenu_tv::s_CameraSceneName));
     Pad(PadButton::A);  // PLAY!
     RunSeconds(1.0f);

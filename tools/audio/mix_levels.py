@@ -20,6 +20,8 @@ import wave
 FULL_SCALE = 1.0
 NEAR_FULL = 10 ** (-0.1 / 20)  # within 0.1 dB of full scale
 WINDOW_SECONDS = 0.4           # loudness window: the momentary loudness of broadcast meters
+LIMITER_THRESHOLD = 0.8        # the master limiter's (engine/audio/MasterLimiter.h): below it nothing is touched
+LIMITER_WINDOW = 0.05          # seconds
 
 
 def read_raw(path):
@@ -77,6 +79,14 @@ def report(samples, rate):
     for start in range(0, frames - window + 1, window // 2):
         s = sum(left[i] * left[i] + right[i] * right[i] for i in range(start, start + window))
         loudest = max(loudest, math.sqrt(s / (2 * window)))
+    # The limiter works wherever the mix reaches its threshold: the share of 50 ms windows whose peak
+    # does (what it passes is never above the input, so such a window had at least that much).
+    lw = max(1, int(LIMITER_WINDOW * rate))
+    windows = limited = 0
+    for start in range(0, frames - lw + 1, lw):
+        windows += 1
+        if any(abs(left[i]) >= LIMITER_THRESHOLD or abs(right[i]) >= LIMITER_THRESHOLD for i in range(start, start + lw)):
+            limited += 1
     differ = sum(1 for i in range(frames) if left[i] != right[i])
     side = math.sqrt(sum((left[i] - right[i]) ** 2 for i in range(frames)) / frames) / 2
     print(f"length        {frames / rate:.1f} s at {rate} Hz")
@@ -84,6 +94,7 @@ def report(samples, rate):
     print(f"at full scale {at_full} samples, in {moments} moments")
     print(f"within 0.1 dB {near_full} samples")
     print(f"loudness      {db(rms):.1f} dBFS RMS overall, {db(loudest):.1f} dBFS in the loudest {WINDOW_SECONDS} s")
+    print(f"limiter       {100.0 * limited / max(windows, 1):.1f} % of {LIMITER_WINDOW * 1000:.0f} ms windows reach its threshold")
     print(f"left/right    {differ} of {frames} frames differ; side level {db(side):.1f} dBFS RMS")
     return at_full
 

@@ -1,9 +1,12 @@
-"""The game's music: a menu theme and two play loops, composed note by note on the synthesiser's own
-oscillators, filters and envelopes (synth.py), written as 16-bit mono WAV files at 22050 Hz.
+"""The game's music: the story's theme, a menu theme and two play loops, composed note by note on the
+synthesiser's own oscillators, filters and envelopes (synth.py), written as 16-bit mono WAV files at
+22050 Hz.
 
 Called by synth.py, which writes them beside the effects under Sounds/music/. Each piece is a whole
 number of bars; every note is rendered into a circular buffer, so the ringing tails of the last bar
-fold into the first and the loop repeats without a seam.
+fold into the first and the loop repeats without a seam. The play loops run over a minute each and
+are through-composed: every two-bar phrase differs from every other one in harmony, line or beat,
+so nothing is heard twice before the loop comes round.
 """
 
 import os
@@ -101,72 +104,251 @@ def hat(rng, open_hat=False):
     return synth.fade_edges(synth.mul(noise, synth.decay(n, 0.07 if open_hat else 0.018)), 0.0005, 0.01)
 
 
+def lead(freq, seconds, bright=0.5):
+    """A sung line: two slightly detuned soft squares with a slow vibrato, filtered warm, sustained
+    and then released."""
+    n = synth.frames(seconds)
+    wobble = [freq * (1.0 + 0.004 * v) for v in synth.periodic_lfo(n, max(1, round(5.0 * seconds)))]
+    tone = synth.mix((1.0, synth.oscillator(wobble, synth.SOFT_SQUARE)),
+                     (0.5, synth.oscillator([f * 1.004 for f in wobble], ((1, 1.0), (2, 0.3)))))
+    body = synth.svf(tone, 1200.0 + 2400.0 * bright, 0.9)
+    env = synth.mul(synth.decay(n, seconds * 1.6, 0.012), synth.swell(n, 0.01, seconds))
+    return synth.fade_edges(synth.mul(body, env), 0.002, 0.04)
+
+
+_cache = {}
+
+
+def cached(builder, *args):
+    """Notes that recur (the same bass note, the same chord) are rendered once."""
+    key = (builder.__name__,) + tuple(tuple(a) if isinstance(a, list) else a for a in args)
+    if key not in _cache:
+        _cache[key] = builder(*args)
+    return _cache[key]
+
+
+def phrase(text):
+    """'E5:1 D5:.5 -:.5 | C5:2' -> [(beat, name or None, beats)]: notes and rests by length in beats;
+    bars are marked with | for the reader only."""
+    out, at = [], 0.0
+    for token in text.split():
+        if token == "|":
+            continue
+        name, length = token.split(":")
+        out.append((at, None if name == "-" else name, float(length)))
+        at += float(length)
+    return out
+
+
+def play_line(loop, start_beat, text, voice, gain):
+    """Adds a written line at `start_beat`; voice(freq, seconds) renders each note."""
+    for at, name, beats in phrase(text):
+        if name:
+            loop.add(start_beat + at, cached(voice, hz(name), loop.seconds(beats)), gain)
+
+
 def chord(*names):
     return [hz(n) for n in names]
 
 
 # --- the pieces -------------------------------------------------------------------------------
 
-def drums(loop, rng, bars, fill_every=4):
-    """Kick on one and three (and a push before the next bar now and then), snare on two and four,
-    closed hats on the eighths, an open one at the end of each phrase."""
-    k, s = kick(rng), snare(rng)
-    closed = [hat(rng) for _ in range(4)]
-    opened = hat(rng, True)
-    for bar in range(bars):
-        b = bar * 4
-        loop.add(b, k, 0.9)
-        loop.add(b + 2, k, 0.8)
-        if bar % 2 == 1:
-            loop.add(b + 3.5, k, 0.6)
-        loop.add(b + 1, s, 0.55)
-        loop.add(b + 3, s, 0.55)
+class Kit:
+    """One set of drum hits per piece (noise from the piece's own generator)."""
+
+    def __init__(self, rng):
+        self.kick, self.snare = kick(rng), snare(rng)
+        self.closed = [hat(rng) for _ in range(4)]
+        self.opened = hat(rng, True)
+
+
+def drum_bar(loop, kit, b, style, fill=False, push=False):
+    """One bar of drums from beat b.
+    full: kick on one and three, snare on two and four, closed hats on the eighths;
+    drive: the kick on every beat and sixteenth hats;
+    half: half time, kick on one, snare on three, hats on the beats;
+    sparse: a kick on one and soft hats on the off-beats.
+    A fill rolls the snare through the last beat; a push adds a kick before the next bar."""
+    if style in ("full", "drive"):
+        for beat in ((0, 1, 2, 3) if style == "drive" else (0, 2)):
+            loop.add(b + beat, kit.kick, 0.9 if beat == 0 else 0.75)
+        loop.add(b + 1, kit.snare, 0.55)
+        if not fill:
+            loop.add(b + 3, kit.snare, 0.55)
+        steps = 16 if style == "drive" else 8
+        for e in range(steps):
+            at = e * 4.0 / steps
+            loop.add(b + at, kit.closed[e % 4], 0.16 if e % 2 else 0.26)
+    elif style == "half":
+        loop.add(b, kit.kick, 0.9)
+        loop.add(b + 2, kit.snare, 0.6)
+        for beat in range(4):
+            loop.add(b + beat, kit.closed[beat], 0.2)
+    elif style == "sparse":
+        loop.add(b, kit.kick, 0.7)
+        for beat in range(4):
+            loop.add(b + beat + 0.5, kit.closed[beat], 0.14)
+    if push:
+        loop.add(b + 3.5, kit.kick, 0.6)
+    if fill:
+        for i in range(4):
+            loop.add(b + 3 + 0.25 * i, kit.snare, 0.25 + 0.1 * i)
+        loop.add(b + 3.5, kit.opened, 0.25)
+
+
+def bass_bar(loop, b, root, pattern, eighth_gain=0.6):
+    """Bass for one bar: eighths (with octave leaps), sixteenths, a syncopated figure, or long notes."""
+    f = hz(root)
+    if pattern == "eighths":
         for e in range(8):
-            last = bar % fill_every == fill_every - 1 and e == 7
-            loop.add(b + e * 0.5, opened if last else closed[e % 4], 0.22 if e % 2 else 0.3)
+            loop.add(b + e * 0.5, cached(pluck_bass, f * (2.0 if e in (3, 6) else 1.0), loop.seconds(0.48)), eighth_gain)
+    elif pattern == "sixteenths":
+        for x in range(16):
+            loop.add(b + x * 0.25, cached(pluck_bass, f * (2.0 if x % 8 == 6 else 1.0), loop.seconds(0.23)),
+                     0.62 if x % 4 == 0 else 0.45)
+    elif pattern == "synco":
+        for at, octave in ((0, 1.0), (0.75, 1.0), (1.5, 2.0), (2.5, 1.0), (3.0, 2.0), (3.5, 1.0)):
+            loop.add(b + at, cached(pluck_bass, f * octave, loop.seconds(0.6)), 0.62)
+    elif pattern == "long":
+        loop.add(b, cached(pluck_bass, f, loop.seconds(1.8)), 0.7)
+        loop.add(b + 2.5, cached(pluck_bass, f, loop.seconds(1.2)), 0.5)
+
+
+ARPS = {
+    "up": [0, 1, 2, 3, 2, 1, 2, 3],
+    "down": [3, 2, 1, 0, 1, 2, 1, 0],
+    "broken": [0, 2, 1, 3, 0, 3, 2, 1],
+    "leap": [0, 3, 1, 3, 2, 3, 1, 3],
+}
+
+
+def arp_bar(loop, b, tones, order, bright=True, lift=False, gain=0.13):
+    """Sixteenths over the chord in the given order; lift raises every fourth note an octave."""
+    for x in range(16):
+        tone = tones[ARPS[order][x % 8] % len(tones)] * (2.0 if lift and x % 4 == 3 else 1.0)
+        loop.add(b + x * 0.25, cached(arp_note, tone, loop.seconds(0.5), bright), gain if x % 4 else gain * 1.35)
 
 
 def game_theme_one(rng):
-    """Play, first loop: A minor at 120 beats a minute, i-VI-III-VII twice; a plucked bass in
-    eighths, a bright sixteenth arpeggio over the chord, drums."""
-    loop = Loop(120, 32)
-    progression = [("A2", chord("A4", "C5", "E5", "A5")), ("F2", chord("F4", "A4", "C5", "F5")),
-                   ("C3", chord("C5", "E5", "G5", "C6")), ("G2", chord("G4", "B4", "D5", "G5"))] * 2
-    arp_order = [0, 1, 2, 3, 2, 1, 2, 3]
-    eighth = loop.seconds(0.5)
-    for bar, (root, tones) in enumerate(progression):
-        b = bar * 4
-        for e in range(8):
-            f = hz(root) * (2.0 if e in (3, 6) else 1.0)
-            loop.add(b + e * 0.5, pluck_bass(f, eighth * 0.95), 0.7)
-        for s in range(16):
-            tone = tones[arp_order[s % 8]] * (2.0 if bar >= 4 and s % 8 == 7 else 1.0)
-            loop.add(b + s * 0.25, arp_note(tone, loop.seconds(0.5), True), 0.13 if s % 4 else 0.18)
-    drums(loop, rng, 8)
+    """Play, first piece: A minor at 120 beats a minute, 32 bars (64 s) in four sections of eight.
+    A: i-VI-III-VII twice, plucked bass in eighths under a rising arpeggio, the lead answering in the
+    second half. B: iv-i-bVII... a syncopated bass, the arpeggio falling and a new lead. C: half time,
+    long bass notes, a bell line over pads. D: everything back, the arpeggio broken and lifted, the
+    lead at its highest, a fill into the top."""
+    loop = Loop(120, 128)
+    kit = Kit(rng)
+    sections = [
+        # chords (root, tones), bass, arpeggio, drums
+        ([("A2", chord("A4", "C5", "E5", "A5")), ("F2", chord("F4", "A4", "C5", "F5")),
+          ("C3", chord("C5", "E5", "G5", "C6")), ("G2", chord("G4", "B4", "D5", "G5"))] * 2, "eighths", "up", "full"),
+        ([("D3", chord("D4", "F4", "A4", "D5")), ("A2", chord("C4", "E4", "A4", "C5")),
+          ("Bb2", chord("D4", "F4", "Bb4", "D5")), ("F2", chord("C4", "F4", "A4", "C5")),
+          ("D3", chord("D4", "F4", "A4", "D5")), ("A2", chord("C4", "E4", "A4", "C5")),
+          ("E2", chord("B3", "E4", "G#4", "B4")), ("E2", chord("D4", "E4", "G#4", "B4"))], "synco", "down", "full"),
+        ([("F2", chord("F4", "A4", "C5")), ("G2", chord("G4", "B4", "D5")), ("A2", chord("A4", "C5", "E5")),
+          ("A2", chord("G4", "C5", "E5")), ("F2", chord("F4", "A4", "C5")), ("G2", chord("G4", "B4", "D5")),
+          ("C3", chord("G4", "C5", "E5")), ("E2", chord("G#4", "B4", "E5"))], "long", None, "half"),
+        ([("A2", chord("A4", "C5", "E5", "A5")), ("F2", chord("F4", "A4", "C5", "F5")),
+          ("C3", chord("C5", "E5", "G5", "C6")), ("G2", chord("G4", "B4", "D5", "G5")),
+          ("D3", chord("D4", "F4", "A4", "D5")), ("F2", chord("F4", "A4", "C5", "F5")),
+          ("E2", chord("E4", "G#4", "B4", "E5")), ("E2", chord("E4", "G#4", "B4", "D5"))], "eighths", "broken", "drive"),
+    ]
+    for si, (progression, bass, arp, style) in enumerate(sections):
+        for i, (root, tones) in enumerate(progression):
+            bar = si * 8 + i
+            b = bar * 4
+            bass_bar(loop, b, root, bass)
+            if arp:
+                arp_bar(loop, b, tones, arp, True, lift=si == 3, gain=0.12 if si == 3 else 0.13)
+            else:
+                loop.add(b, cached(pad, tones, loop.seconds(4.5), 1300.0), 0.1)
+            drum_bar(loop, kit, b, style, fill=i == 7, push=i % 2 == 1 and i != 7)
+    leads = [
+        (16, "A4:1 C5:1 E5:1.5 D5:.5 | C5:1 A4:1 F4:2 | G4:1 C5:1 E5:1 G5:1 | F5:1.5 E5:.5 D5:2"),
+        (32, "F5:1.5 E5:.5 D5:1 A4:1 | C5:1.5 B4:.5 A4:2 | Bb4:1 D5:1 F5:1 D5:1 | C5:2 A4:2 | "
+             "F5:1 G5:1 A5:1.5 F5:.5 | E5:1 C5:1 A4:2 | G#4:1 B4:1 E5:1 G#5:1 | B5:2 -:2"),
+        (96, "E5:.5 A5:.5 C6:1 B5:.5 A5:.5 E5:1 | F5:.5 A5:.5 C6:1 A5:1 F5:1 | G5:.5 C6:.5 E6:1 D6:.5 C6:.5 G5:1 | "
+             "D6:1.5 C6:.5 B5:2 | A5:1 F5:1 D5:1 F5:1 | A5:1.5 G5:.5 F5:1 C5:1 | B4:1 E5:1 G#5:1 B5:1 | E6:2 D6:1 B5:1"),
+    ]
+    for at, line in leads:
+        play_line(loop, at, line, lead, 0.2)
+    play_line(loop, 64, "A5:3 G5:1 | B5:3 D6:1 | C6:2 B5:1 A5:1 | E5:4 | F5:2 A5:2 | G5:2 D5:2 | E5:2 G5:1 C6:1 | B5:4",
+              bell, 0.26)
     return loop.buf
 
 
 def game_theme_two(rng):
-    """Play, second loop: E minor at 132, i-VI-VII-v with a driving sixteenth bass and soft pad
-    chords, a call-and-answer lead in the second half."""
-    loop = Loop(132, 32)
-    progression = [("E2", chord("E4", "G4", "B4")), ("C2", chord("C4", "E4", "G4")),
-                   ("D2", chord("D4", "F#4", "A4")), ("B1", chord("B3", "D4", "F#4"))] * 2
-    sixteenth = loop.seconds(0.25)
+    """Play, second piece: E minor at 132 beats a minute, 36 bars (65.5 s). A: i-VI-VII-v with a
+    driving sixteenth bass and pads, a call in its second half. B: iv-i-VI-VII, octave-leaping bass,
+    a soft arpeggio and the answer. C: a half-time breakdown of bells over long bass notes. D: the
+    drive back with the lead high. E: four bars that climb back to the top."""
+    loop = Loop(132, 144)
+    kit = Kit(rng)
+    em, c, d, bm = chord("E4", "G4", "B4"), chord("C4", "E4", "G4"), chord("D4", "F#4", "A4"), chord("B3", "D4", "F#4")
+    am, b7 = chord("A3", "C4", "E4"), chord("B3", "D#4", "F#4", "A4")
+    sections = [
+        ([("E2", em), ("C2", c), ("D2", d), ("B1", bm)] * 2, "sixteenths", "pad", "full"),
+        ([("A2", am), ("E2", em), ("C2", c), ("D2", d), ("A2", am), ("E2", em), ("B1", b7), ("B1", b7)],
+         "eighths", "leap", "full"),
+        ([("C2", c), ("D2", d), ("E2", em), ("E2", chord("D4", "G4", "B4")), ("C2", c), ("D2", d), ("B1", b7),
+          ("B1", b7)], "long", "bells", "half"),
+        ([("E2", em), ("C2", c), ("D2", d), ("B1", bm), ("A2", am), ("C2", c), ("B1", b7), ("B1", b7)],
+         "sixteenths", "up", "drive"),
+        ([("E2", em), ("C2", c), ("D2", d), ("B1", b7)], "synco", "broken", "sparse"),
+    ]
+    bar = 0
+    for si, (progression, bass, upper, style) in enumerate(sections):
+        for i, (root, tones) in enumerate(progression):
+            b = bar * 4
+            bass_bar(loop, b, root, bass)
+            if upper == "pad":
+                loop.add(b, cached(pad, tones, loop.seconds(4), 1400.0), 0.09)
+                if i >= 4:  # the call's half: an arpeggio wakes under it
+                    arp_bar(loop, b, [t * 2.0 for t in tones], "up", False, gain=0.08)
+            elif upper == "bells":
+                loop.add(b, cached(pad, tones, loop.seconds(4.5), 900.0), 0.1)
+                for k, at in enumerate((0, 1.5, 2.5)):
+                    loop.add(b + at, cached(bell, tones[(k + i) % len(tones)] * 2.0, loop.seconds(2)), 0.16)
+            else:
+                arp_bar(loop, b, [t * 2.0 for t in tones] if si == 4 and i >= 2 else tones, upper, False,
+                        lift=si == 3 or i >= 4, gain=0.14)
+            last = i == len(progression) - 1
+            drum_bar(loop, kit, b, style if not (si == 4 and i >= 2) else "full", fill=last, push=i % 4 == 1)
+            bar += 1
+    play_line(loop, 16, "B4:1.5 A4:.5 G4:1 E4:1 | G4:1.5 A4:.5 B4:1 D5:1 | E5:2 D5:1 B4:1 | A4:1 B4:1 F#4:2", lead, 0.2)
+    play_line(loop, 32, "C5:1.5 B4:.5 A4:1 E4:1 | G4:1 B4:1 E5:2 | E5:1.5 D5:.5 C5:1 G4:1 | A4:1 D5:1 F#5:2 | "
+                        "E5:1 C5:1 A4:1 C5:1 | B4:1.5 G4:.5 E4:2 | D#5:1 F#5:1 A5:1 F#5:1 | B5:3 -:1", lead, 0.19)
+    play_line(loop, 96, "B5:.5 A5:.5 G5:1 E5:1 G5:1 | C6:1 B5:.5 A5:.5 G5:2 | A5:.5 B5:.5 D6:1 F#5:1 A5:1 | "
+                        "B5:1.5 A5:.5 F#5:2 | A5:1 C6:1 E6:1.5 D6:.5 | C6:1 G5:1 E5:2 | F#5:1 A5:1 D#6:1 B5:1 | "
+                        "F#6:2 D#6:2", lead, 0.18)
+    return loop.buf
+
+
+def intro_theme(rng):
+    """The story: a slow D minor at 80 beats a minute, 16 bars (48 s), long enough that the whole
+    text types over it without a repeat. A low drone and pads breathe under single bell notes; from
+    the fifth bar a soft pulse of bass, from the ninth a shimmering arpeggio high above, thinning out
+    again towards the loop."""
+    del rng
+    loop = Loop(80, 64)
+    dm, bb, f, c = chord("D3", "F3", "A3"), chord("D3", "F3", "Bb3"), chord("C3", "F3", "A3"), chord("C3", "E3", "G3")
+    gm, a = chord("D3", "G3", "Bb3"), chord("C#3", "E3", "A3")
+    progression = [("D2", dm), ("Bb1", bb), ("F2", f), ("C2", c), ("D2", dm), ("G1", gm), ("Bb1", bb), ("A1", a),
+                   ("D2", dm), ("Bb1", bb), ("F2", f), ("C2", c), ("G1", gm), ("Bb1", bb), ("A1", a), ("A1", a)]
     for bar, (root, tones) in enumerate(progression):
         b = bar * 4
-        for s in range(16):
-            accent = s % 4 == 0
-            f = hz(root) * (2.0 if s % 8 == 6 else 1.0)
-            loop.add(b + s * 0.25, pluck_bass(f, sixteenth * 0.9), 0.7 if accent else 0.5)
-        loop.add(b, pad(tones, loop.seconds(4), 1400.0), 0.09)
-    lead = [("B4", 0), ("A4", 1.5), ("G4", 2), ("E4", 3), ("G4", 4), ("A4", 5.5), ("B4", 6), ("D5", 7)]
-    for bar in range(4, 8):
-        for name, beat in lead:
-            at = (bar - 4) * 8 + beat
-            if 16 <= at + 16 < 32:
-                loop.add(at + 16, arp_note(hz(name), loop.seconds(0.75), False), 0.2)
-    drums(loop, rng, 8, 2)
+        loop.add(b, cached(pad, tones, loop.seconds(5.5), 900.0), 0.14)
+        loop.add(b, cached(pad, [hz(root), hz(root) * 1.5], loop.seconds(5.5), 400.0), 0.1)
+        if 4 <= bar < 15:
+            for at in (0, 2.5):
+                loop.add(b + at, cached(pluck_bass, hz(root), loop.seconds(1.5)), 0.32)
+        if 8 <= bar < 14:
+            for x in range(8):
+                tone = tones[(x * 2 + bar) % 3] * 4.0
+                loop.add(b + x * 0.5, cached(arp_note, tone, loop.seconds(0.9), False), 0.05 if x % 2 else 0.07)
+    play_line(loop, 0, "A4:4 | F4:2 D5:2 | C5:4 | G4:2 E4:2 | F4:3 A4:1 | Bb4:2 G4:2 | D5:3 C5:1 | C#5:4 | "
+                       "D5:2 F5:2 | F5:2 D5:2 | C5:3 A4:1 | G4:2 C5:2 | D5:2 Bb4:2 | F5:4 | E5:2 C#5:2 | A4:4",
+              bell, 0.24)
     return loop.buf
 
 
@@ -198,17 +380,19 @@ def menu_theme(rng):
     return loop.buf
 
 
-# name under Sounds/, builder(noise) -> samples
+# name under Sounds/, builder(noise) -> samples, level family: the story and the menus play alone,
+# so they sit higher than the play loops, which share the field with the effects.
 MUSIC = [
-    ("music/music_menu", menu_theme),
-    ("music/music_game1", game_theme_one),
-    ("music/music_game2", game_theme_two),
+    ("music/music_intro", intro_theme, "music_alone"),
+    ("music/music_menu", menu_theme, "music_alone"),
+    ("music/music_game1", game_theme_one, "music"),
+    ("music/music_game2", game_theme_two, "music"),
 ]
 
 
 def write_all(out, quiet, noise, seed_of):
-    for name, builder in MUSIC:
-        x = synth.level(builder(noise(seed_of(name))), "music")
+    for name, builder, family in MUSIC:
+        x = synth.level(builder(noise(seed_of(name))), family)
         synth.write_wav(os.path.join(out, name + ".wav"), x)
         if not quiet:
             peak = max(abs(v) for v in x)

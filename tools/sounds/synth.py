@@ -23,17 +23,20 @@ PEAK_CEILING = 10 ** (-1.0 / 20)  # -1 dBFS: nothing reaches full scale
 LOUDNESS_WINDOW = 0.05             # seconds; loudness is the loudest window's RMS
 
 # Loudest-window RMS of each family, in dBFS. Effects heard constantly (saucer tunes, the engine)
-# sit lower than one-shots so they never bury the play.
+# sit lower than one-shots so they never bury the play. The whole set sits low enough that busy play
+# (several booms at once over shots and a tune) rarely reaches the master limiter's threshold, and
+# near the loudness of the menus' music (tools/audio/capture_play.sh measures both).
 LEVEL_DB = {
-    "shot": -11.0,
-    "boom": -9.0,
-    "death": -8.5,
-    "phase": -11.0,
-    "stinger": -12.0,
-    "ui": -11.0,
-    "engine": -14.0,
-    "tune": -17.0,
+    "shot": -18.0,
+    "boom": -16.0,
+    "death": -15.5,
+    "phase": -18.0,
+    "stinger": -19.0,
+    "ui": -18.0,
+    "engine": -21.0,
+    "tune": -24.0,
     "music": -20.0,  # under everything: the loops play all the time
+    "music_alone": -12.5,  # the story's and the menus' music, heard without effects over it
 }
 
 

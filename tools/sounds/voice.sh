@@ -25,7 +25,7 @@ VOICE="en-us+m3"
 SPEED=148           # words per minute: a little measured, like a flight computer
 PITCH=38            # espeak's 0..99 base pitch
 RATE=22050
-TARGET_RMS_DB=-18   # every line's RMS (squelch and pauses included)
+TARGET_RMS_DB=-24   # every line's RMS (squelch and pauses included), beside the effects
 PEAK_CEILING_DB=-1  # no line's peak above this
 
 # line name (the file's) | the words spoken (SSML: a line may slow itself down with <prosody>)
