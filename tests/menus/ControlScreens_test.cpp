@@ -98,7 +98,8 @@ TEST_F(ControlScreensTest, OnTelevisionThePadAloneReachesTheScreenAndRebinds) {
     pad(PadButton::DPadDown);
     pad(PadButton::A);  // OPTIONS
     pad(PadButton::DPadDown);
-    pad(PadButton::A);  // CONTROLS
+    pad(PadButton::DPadDown);
+    pad(PadButton::A);  // CONTROLS, under the sound and music levels
     RunFrames(1);
     ASSERT_EQ(ActiveScene(), keybindings::s_SceneName);
     for (const keybindings::Focus& f : Screen()->Focusable())
