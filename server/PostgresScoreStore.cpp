@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +24,13 @@ const std::vector<Prepared>& Statements() {
         {"add_score", "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
                       " ranked, verdict, address, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
                       " RETURNING id"},
+        {"repeat_score", "SELECT id FROM scores WHERE userid = $1 AND received_at BETWEEN $2 AND $3 AND gameid = $4"
+                         " AND platform = $5 AND builddate = $6 AND score = $7 AND wave = $8 AND time_s = $9 AND extra = $10"
+                         " AND comment = $11 LIMIT 1"},
+        {"repeat_event", "SELECT id FROM events WHERE userid = $1 AND received_at BETWEEN $2 AND $3 AND gameid = $4"
+                         " AND platform = $5 AND builddate = $6 AND event = $7 LIMIT 1"},
+        // One client's posts are stored one at a time, so two copies sent at once are found as repeats.
+        {"client_lock", "SELECT pg_advisory_xact_lock(1, hashtext($1))"},
         {"add_event", "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
                       " VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id"},
         {"top", std::string("SELECT ") + kScoreColumns +
@@ -66,6 +74,7 @@ StoredScore ScoreFrom(const pqxx::row& r) {
 
 struct PostgresScoreStore::Pool {
     std::string                                   url;
+    std::atomic<bool>                             writeFailed{false};
     std::mutex                                    mutex;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
 
@@ -101,7 +110,7 @@ struct PostgresScoreStore::Pool {
                 std::lock_guard<std::mutex> lock(mutex);
                 idle.push_back(std::move(c));
             }
-            throw std::runtime_error(std::string("postgresql: ") + e.what());
+            throw std::runtime_error("postgresql (" + e.sqlstate() + "): " + e.what());
         }
     }
 };
@@ -127,20 +136,49 @@ PostgresScoreStore::PostgresScoreStore(const std::string& url) : pool_(std::make
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
+namespace {
+
+// A write that fails for want of room or permission (SQLSTATE classes 53 insufficient resources and
+// 58 system error, 25006 read-only transaction) marks the store read-only until a write succeeds.
+template <class Write>
+int64_t Writing(std::atomic<bool>& failed, Write write) {
+    try {
+        const int64_t id = write();
+        failed = false;
+        return id;
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        if (what.rfind("postgresql (53", 0) == 0 || what.rfind("postgresql (58", 0) == 0 || what.rfind("postgresql (25006", 0) == 0)
+            failed = true;
+        throw;
+    }
+}
+
+}  // namespace
+
 int64_t PostgresScoreStore::AddScore(const StoredScore& s) {
-    return pool_->Run([&](pqxx::work& tx) {
+    return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
+        tx.exec_prepared("client_lock", s.userid);
+        const pqxx::result same = tx.exec_prepared("repeat_score", s.userid, s.receivedAt - kRepeatSeconds, s.receivedAt, s.gameid,
+                                                   s.platform, s.builddate, s.entry.Score, s.entry.Wave, s.entry.Time,
+                                                   s.entry.Extra, s.entry.Comment);
+        if (!same.empty()) return same[0][0].as<int64_t>();
         return tx.exec_prepared1("add_score", s.gameid, s.platform, s.builddate, s.userid, s.entry.Score, s.entry.Wave,
                                  s.entry.Time, s.entry.Extra, s.entry.Comment, s.ranked ? 1 : 0, s.verdict, s.address,
                                  s.receivedAt)[0]
             .as<int64_t>();
-    });
+    }); });
 }
 
 int64_t PostgresScoreStore::AddEvent(const StoredEvent& e) {
-    return pool_->Run([&](pqxx::work& tx) {
+    return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
+        tx.exec_prepared("client_lock", e.userid);
+        const pqxx::result same = tx.exec_prepared("repeat_event", e.userid, e.receivedAt - kRepeatSeconds, e.receivedAt, e.gameid,
+                                                   e.platform, e.builddate, e.event);
+        if (!same.empty()) return same[0][0].as<int64_t>();
         return tx.exec_prepared1("add_event", e.gameid, e.platform, e.builddate, e.userid, e.event, e.address, e.receivedAt)[0]
             .as<int64_t>();
-    });
+    }); });
 }
 
 std::optional<StoredScore> PostgresScoreStore::Best(const std::string& gameid) {
@@ -184,10 +222,13 @@ int PostgresScoreStore::SchemaVersion() {
     return pool_->Run([&](pqxx::work& tx) { return tx.exec_prepared1("version")[0].as<int>(); });
 }
 
-bool PostgresScoreStore::Healthy() {
+ScoreStore::Health PostgresScoreStore::Check() {
     try {
-        return pool_->Run([&](pqxx::work& tx) { return tx.exec("SELECT 1").size() == 1; });
+        const bool readOnly = pool_->Run([&](pqxx::work& tx) {
+            return tx.exec1("SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'")[0].as<bool>();
+        });
+        return readOnly || pool_->writeFailed ? Health::ReadOnly : Health::Ok;
     } catch (const std::exception&) {
-        return false;
+        return Health::Failing;
     }
 }

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -95,6 +97,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
     try {
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=FULL");
+        Execute("PRAGMA journal_size_limit=" + std::to_string(kWalBytes));
         Migrate();
     } catch (...) {
         sqlite3_close(db_);
@@ -106,7 +109,13 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 SqliteScoreStore::~SqliteScoreStore() { sqlite3_close(db_); }
 
 void SqliteScoreStore::Fail(const char* what) const {
-    throw std::runtime_error(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_));
+    std::string why = std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_);
+    const int code = sqlite3_extended_errcode(db_);
+    const int system = sqlite3_system_errno(db_);
+    if (system != 0 && ((code & 0xFF) == SQLITE_IOERR || (code & 0xFF) == SQLITE_FULL || (code & 0xFF) == SQLITE_CANTOPEN ||
+                        (code & 0xFF) == SQLITE_READONLY))
+        why += std::string(" (") + std::strerror(system) + ")";
+    throw std::runtime_error(why);
 }
 
 void SqliteScoreStore::Execute(const std::string& sql) {
@@ -157,6 +166,7 @@ int64_t SqliteScoreStore::Commit(std::function<int64_t()> insert) {
         std::exception_ptr failed;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (writeFailed_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             try {
                 Execute("BEGIN IMMEDIATE");
                 for (size_t i = 0; i < batch.size(); ++i) {
@@ -167,9 +177,12 @@ int64_t SqliteScoreStore::Commit(std::function<int64_t()> insert) {
                     }
                 }
                 Execute("COMMIT");
+                writeFailed_ = false;
             } catch (...) {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
                 failed = std::current_exception();
+                const int code = sqlite3_errcode(db_);
+                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) writeFailed_ = true;
             }
         }
         for (size_t i = 0; i < batch.size(); ++i) {
@@ -192,7 +205,27 @@ int64_t SqliteScoreStore::AddEvent(const StoredEvent& e) {
     return Commit([this, &e] { return InsertEvent(e); });
 }
 
+int64_t SqliteScoreStore::Repeated(const StoredScore& s) {
+    Statement same(*this,
+                   "SELECT id FROM scores WHERE userid = ? AND received_at BETWEEN ? AND ? AND gameid = ? AND platform = ?"
+                   " AND builddate = ? AND score = ? AND wave = ? AND time_s = ? AND extra = ? AND comment = ? LIMIT 1");
+    same.Bind(s.userid).Bind(s.receivedAt - kRepeatSeconds).Bind(s.receivedAt).Bind(s.gameid).Bind(s.platform).Bind(s.builddate)
+        .Bind(int64_t{s.entry.Score}).Bind(int64_t{s.entry.Wave}).Bind(static_cast<double>(s.entry.Time)).Bind(s.entry.Extra)
+        .Bind(s.entry.Comment);
+    return same.Step() ? same.Int(0) : 0;
+}
+
+int64_t SqliteScoreStore::Repeated(const StoredEvent& e) {
+    Statement same(*this,
+                   "SELECT id FROM events WHERE userid = ? AND received_at BETWEEN ? AND ? AND gameid = ? AND platform = ?"
+                   " AND builddate = ? AND event = ? LIMIT 1");
+    same.Bind(e.userid).Bind(e.receivedAt - kRepeatSeconds).Bind(e.receivedAt).Bind(e.gameid).Bind(e.platform).Bind(e.builddate)
+        .Bind(e.event);
+    return same.Step() ? same.Int(0) : 0;
+}
+
 int64_t SqliteScoreStore::InsertScore(const StoredScore& s) {
+    if (const int64_t earlier = Repeated(s)) return earlier;
     Statement insert(*this,
                      "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
                      " ranked, verdict, address, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -203,6 +236,7 @@ int64_t SqliteScoreStore::InsertScore(const StoredScore& s) {
 }
 
 int64_t SqliteScoreStore::InsertEvent(const StoredEvent& e) {
+    if (const int64_t earlier = Repeated(e)) return earlier;
     Statement insert(*this,
                      "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -264,12 +298,14 @@ int SqliteScoreStore::SchemaVersion() {
     return static_cast<int>(query.Int(0));
 }
 
-bool SqliteScoreStore::Healthy() {
+ScoreStore::Health SqliteScoreStore::Check() {
     try {
         std::lock_guard<std::mutex> lock(mutex_);
-        Statement query(*this, "SELECT 1");
-        return query.Step();
+        Statement query(*this, "SELECT COUNT(*) FROM schema_migrations");
+        if (!query.Step()) return Health::Failing;
+        if (sqlite3_db_readonly(db_, "main") == 1 || writeFailed_) return Health::ReadOnly;
+        return Health::Ok;
     } catch (const std::exception&) {
-        return false;
+        return Health::Failing;
     }
 }

@@ -52,11 +52,11 @@ TEST_P(ScoreServerTest, HostileOrBrokenPostsGetAClearRefusalAndStoreNothing) {
     noUser.erase("userid");
     const Case cases[] = {
         {"missing field", noUser, 400, "userid is missing\n"},
-        {"lenient text", Fields("Score: 100"), 400, "Score \" 100\" is not a plain number in range\n"},
-        {"unknown key", Fields("Score:100 | Cheat:1"), 400, "\"Cheat\" is unknown, repeated or out of order\n"},
+        {"lenient text", Fields("Score: 100"), 400, "Score must be a whole number from 1 to 2147483647\n"},
+        {"unknown key", Fields("Score:100 | Cheat:1"), 400, "the record holds an unknown, repeated or out-of-order key\n"},
         {"score not first", Fields("Wave:3 | Score:100"), 400, "the record does not start with Score\n"},
-        {"zero", Fields("Score:0 | Time:10"), 400, "Score must be above 0\n"},
-        {"overflow", Fields("Score:99999999999"), 400, "Score \"99999999999\" is not a plain number in range\n"},
+        {"zero", Fields("Score:0 | Time:10"), 400, "Score must be a whole number from 1 to 2147483647\n"},
+        {"overflow", Fields("Score:99999999999"), 400, "Score must be a whole number from 1 to 2147483647\n"},
         {"long record", Fields("Score:1 | Extra:" + std::string(600, 'x')), 400, "the score record is too long\n"},
         {"bad game id", Fields("Score:100", "a/../b"), 400, "gameid may hold only letters, digits, '.', '_' and '-'\n"},
     };
@@ -100,11 +100,12 @@ SKARVERS_BOTH_STORES(RateLimitedServerTest);
 
 TEST_P(RateLimitedServerTest, EachClientIdAndEachAddressHasABudgetThatRefills) {
     std::vector<int> statuses;
-    for (int i = 0; i < 4; ++i) statuses.push_back(Post("/logevent", Fields("e", "zunn", "client-aaaa"))->status);
+    for (int i = 0; i < 4; ++i)
+        statuses.push_back(Post("/logevent", Fields("e" + std::to_string(i), "zunn", "client-aaaa"))->status);
     EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429}));
     EXPECT_EQ(Post("/logevent", Fields("e", "zunn", "client-bbbb"))->status, 200) << "another client id";
     now_ = now_ + 20.0;  // one post earned back
-    EXPECT_EQ(Post("/logevent", Fields("e", "zunn", "client-aaaa"))->status, 200);
+    EXPECT_EQ(Post("/logevent", Fields("e4", "zunn", "client-aaaa"))->status, 200);
 
     int refused = 0;
     for (int i = 0; i < 10; ++i) refused += client_->Get("/getbestx?gameid=zunn")->status == 429;
@@ -146,7 +147,7 @@ TEST_P(ScoreServerTest, ThePagesAndTheApiListRankedScoresWithEveryValueEscaped) 
     EXPECT_NE(api->body.find("\"rank\":1,\"score\":7000,\"wave\":4,\"time\":125"), std::string::npos) << api->body;
     EXPECT_EQ(api->body.find("3000"), std::string::npos);
     EXPECT_EQ(client_->Get("/api/scores?gameid=g&limit=0")->status, 400);
-    EXPECT_EQ(client_->Get("/healthz")->body, "ok\n");
+    EXPECT_EQ(client_->Get("/healthz")->body, "{\"store\":\"ok\"}\n");
 }
 
 TEST_P(ScoreServerTest, TheAccessLogIsOneJsonObjectPerLine) {
