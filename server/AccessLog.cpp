@@ -92,6 +92,8 @@ void AccessLog::RateLimited(double now) { Count(limited_, "rate_limited", now); 
 
 void AccessLog::ConnectionRefused(double now) { Count(refused_, "connections_refused", now); }
 
+void AccessLog::DeadlineMissed(double now) { Count(missed_, "deadlines_missed", now); }
+
 void AccessLog::Event(const std::string& what, const std::string& detail) {
     std::lock_guard<std::mutex> lock(mutex_);
     Write("\"event\":" + Json(what, 40) + ",\"detail\":" + Json(detail, 400));

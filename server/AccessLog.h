@@ -33,6 +33,7 @@ public:
     void Request(const Entry& entry);
     void RateLimited(double now);   // counted; a summary line at most every kRateSummarySeconds
     void ConnectionRefused(double now);  // over a connection cap: counted the same way
+    void DeadlineMissed(double now);     // a request's headers or body too slow: counted too
     void Event(const std::string& what, const std::string& detail);  // start, stop, store failures
 
     static std::string Json(const std::string& text, size_t longest);  // escaped, quoted, cut to `longest`
@@ -51,5 +52,5 @@ private:
     };
     void Count(Counter& counter, const char* event, double now);
 
-    Counter     limited_, refused_;
+    Counter     limited_, refused_, missed_;
 };

@@ -53,6 +53,7 @@ struct HttpListener::Impl : std::enable_shared_from_this<HttpListener::Impl> {
     net::steady_timer&              retry = *retrySlot;
     std::vector<std::thread>        threads;
     std::mutex                      threadsMutex;
+    std::mutex                      stopMutex;  // held through Stop: a second caller waits for the first
     mutable std::mutex              countMutex;
     std::unordered_map<std::string, int> perAddress;
     int                             open = 0;
@@ -126,6 +127,7 @@ private:
     void OnHeader(beast::error_code ec) {
         if (ec == http::error::header_limit) return Refuse(431, "the request's headers are over the size cap");
         if (ec == http::error::body_limit) return Refuse(413, "the request body is over the size cap");
+        if (ec == beast::error::timeout && served_ == 0) return Missed();
         if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::eof ||
             ec == net::error::connection_reset || ec == net::error::operation_aborted || ec == net::ssl::error::stream_truncated)
             return Close();
@@ -156,7 +158,7 @@ private:
 
     void OnRequest(beast::error_code ec) {
         if (ec == http::error::body_limit) return Refuse(413, "the request body is over the size cap");
-        if (ec == beast::error::timeout) return Refuse(408, "the request body did not arrive in time");
+        if (ec == beast::error::timeout) return Missed();  // the stream is closed at its deadline
         if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset) return Close();
         if (ec) return Refuse(400, "the request is not well-formed HTTP/1.1");
         http::request<http::string_body> message = parser_->release();
@@ -213,6 +215,17 @@ private:
         if (owner_->refused) owner_->refused(r);
         parser_.reset();
         Write(HttpAnswer::Text(status, why), true);
+    }
+
+    // A deadline passed: the stream has closed the connection; counted for the log.
+    void Missed() {
+        HttpListener::Refusal r;
+        r.peer = peer_;
+        r.status = 408;
+        r.why = "deadline missed";
+        r.counted = true;
+        if (owner_->refused) owner_->refused(r);
+        Close();
     }
 
     // After the last answer: no more is sent; what the client still sends is read and dropped for a
@@ -281,7 +294,7 @@ void HttpListener::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
         socket.non_blocking(true, ignored);
         if (!tls) socket.write_some(net::buffer(kBusy, sizeof kBusy - 1), ignored);
         socket.close(ignored);
-        if (refused) refused({address, "", "", "too many connections", 503, true});
+        if (refused) refused({address, "", "", "too many connections", 503, true, false});
     } else if (tls) {
         std::make_shared<Session<true>>(shared_from_this(), std::move(socket), std::move(address))->Start();
     } else {
@@ -354,6 +367,7 @@ void HttpListener::Start() {
 }
 
 void HttpListener::Stop() {
+    std::lock_guard<std::mutex> stopping(impl_->stopMutex);
     if (!impl_->ioc) return;
     impl_->ioc->stop();
     std::vector<std::thread> threads;

@@ -25,8 +25,8 @@ struct HttpLimits {
 
 // The service's HTTP(S)/1.1 listener: event-driven on a few network threads, so a connection costs a
 // socket and a small buffer rather than a thread. A request that breaks a limit is answered by the
-// listener itself (400, 408, 413 before any of an oversized body is read, also under
-// "Expect: 100-continue", 431) and its connection closed; a connection over the caps is answered 503
+// listener itself (400, 413 before any of an oversized body is read, also under
+// "Expect: 100-continue", 417, 431) and its connection closed; one that misses a deadline is closed; a connection over the caps is answered 503
 // and closed before anything is read. Range headers are never honoured: every answer is whole.
 // Complete requests go to the handler on a network thread, which must call `reply` exactly once,
 // from any thread, and must not wait there for anything slow.
@@ -40,6 +40,7 @@ public:
         std::string peer, method, path, why;
         int         status = 0;
         bool        connection = false;  // refused at connect, over a connection cap
+        bool        counted = false;     // a deadline missed: worth a count, not a line each
     };
     using Refused = std::function<void(const Refusal&)>;
 

@@ -179,6 +179,7 @@ struct ScoreServer::Impl {
 
     void Refused(const HttpListener::Refusal& r) {
         if (r.connection) return log.ConnectionRefused(steady());
+        if (r.counted) return log.DeadlineMissed(steady());
         AccessLog::Entry e;
         e.address = r.peer;
         e.method = r.method;

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -84,7 +88,7 @@ private:
     int                     bound_ = 0;
 };
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path) {
+SqliteScoreStore::SqliteScoreStore(const std::string& path) : path_(path) {
     if (path.empty()) throw std::runtime_error("sqlite: needs a file path (sqlite:scores.db)");
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -108,13 +112,34 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 
 SqliteScoreStore::~SqliteScoreStore() { sqlite3_close(db_); }
 
+// Why a write to the file failed, looked for where it can be seen afterwards (SQLite's own errno
+// is gone by then): the file system, its free space, the process's file-size limit.
+std::string SqliteScoreStore::DiskReason() const {
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    struct statvfs fs{};
+    if (::statvfs(folder.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return std::strerror(EROFS);
+        if (static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize < kWalBytes) return std::strerror(ENOSPC);
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        for (const std::string& file : {path_, path_ + "-wal"}) {
+            struct stat st{};
+            if (::stat(file.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) + 65536 >= limit.rlim_cur)
+                return std::strerror(EFBIG);
+        }
+    }
+    return "";
+}
+
 void SqliteScoreStore::Fail(const char* what) const {
     std::string why = std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_);
-    const int code = sqlite3_extended_errcode(db_);
-    const int system = sqlite3_system_errno(db_);
-    if (system != 0 && ((code & 0xFF) == SQLITE_IOERR || (code & 0xFF) == SQLITE_FULL || (code & 0xFF) == SQLITE_CANTOPEN ||
-                        (code & 0xFF) == SQLITE_READONLY))
-        why += std::string(" (") + std::strerror(system) + ")";
+    const int code = sqlite3_errcode(db_);
+    if (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+        const std::string reason = DiskReason();
+        if (!reason.empty()) why += " (" + reason + ")";
+    }
     throw std::runtime_error(why);
 }
 

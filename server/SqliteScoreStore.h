@@ -48,6 +48,9 @@ private:
     void Execute(const std::string& sql);
     void Migrate();
     [[noreturn]] void Fail(const char* what) const;
+    std::string DiskReason() const;
+
+    std::string         path_;
 
     std::mutex          mutex_;  // the connection
     sqlite3*            db_ = nullptr;

@@ -16,11 +16,12 @@ bool WorkPool::TrySubmit(std::function<void()> job) {
 }
 
 void WorkPool::Stop() {
+    std::lock_guard<std::mutex> stopping(stopMutex_);
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ && workers_.empty()) return;
         stopping_ = true;
-        jobs_.clear();
+        dropped.swap(jobs_);
     }
     ready_.notify_all();
     for (std::thread& t : workers_)

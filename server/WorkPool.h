@@ -25,6 +25,7 @@ public:
 private:
     void Work();
 
+    std::mutex                        stopMutex_;  // held through Stop: a second caller waits for the first
     std::mutex                        mutex_;
     std::condition_variable           ready_;
     std::deque<std::function<void()>> jobs_;
