@@ -168,6 +168,45 @@ TEST_P(ScoreServerTest, TheAccessLogIsOneJsonObjectPerLine) {
     EXPECT_NE(Log().find("\"path\":\"/nothing-here\",\"status\":404"), std::string::npos);
 }
 
+class CorsServerTest : public ServerTest {
+    void Configure(ServerOptions& o) override { o.corsPost = {"https://play.skarvers.example"}; }
+};
+SKARVERS_BOTH_STORES(CorsServerTest);
+
+// A page of another origin may read every GET answer; only the configured origins may post; a
+// preflight names what the endpoint allows.
+TEST_P(CorsServerTest, GetsAreReadableFromAnyOriginAndPostsOnlyFromTheConfiguredOnes) {
+    Post("/logscore", Fields("Score:4000 | Time:100 | Wave:3"));
+    const httplib::Headers browser = {{"Origin", "http://127.0.0.1:9999"}};
+    auto best = client_->Get("/getbestx?gameid=org.skarvers.arcade-hszunnbasic", browser);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(best->body, "Score:4000 | Time:100 | Wave:3");
+
+    const std::string form = "gameid=zunn&platform=p&builddate=b&userid=cors-client&appevent=";
+    auto stranger = client_->Post("/logevent", browser, form + "e1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(stranger);
+    EXPECT_FALSE(stranger->has_header("Access-Control-Allow-Origin")) << "a page of an unlisted origin cannot read it";
+    auto game = client_->Post("/logevent", {{"Origin", "https://play.skarvers.example"}}, form + "e2",
+                              "application/x-www-form-urlencoded");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->get_header_value("Access-Control-Allow-Origin"), "https://play.skarvers.example");
+    EXPECT_EQ(game->get_header_value("Vary"), "Origin");
+
+    auto preflight = client_->Options("/logscore", {{"Origin", "https://play.skarvers.example"},
+                                                    {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "https://play.skarvers.example");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "POST, OPTIONS");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+    auto readPreflight = client_->Options("/api/scores", {{"Origin", "http://x:1"}, {"Access-Control-Request-Method", "GET"}});
+    ASSERT_TRUE(readPreflight);
+    EXPECT_EQ(readPreflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(client_->Options("/nothing-here")->status, 404);
+    EXPECT_EQ(client_->Delete("/getbestx")->status, 405);
+}
+
 // Served over HTTPS with the test's own certificates.
 class TlsServerTest : public ServerTest {
 protected:
