@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -45,6 +46,7 @@ struct HttpListener::Impl : std::enable_shared_from_this<HttpListener::Impl> {
     HttpLimits                      limits;
     Handler                         handler;
     Refused                         refused;
+    BodyCap                         bodyCap;
     std::unique_ptr<net::io_context> ioc = std::make_unique<net::io_context>();
     std::optional<ssl::context>     tls;
     std::optional<tcp::acceptor>    acceptorSlot{std::in_place, *ioc};
@@ -58,7 +60,8 @@ struct HttpListener::Impl : std::enable_shared_from_this<HttpListener::Impl> {
     std::unordered_map<std::string, int> perAddress;
     int                             open = 0;
 
-    Impl(const HttpLimits& l, Handler h, Refused r) : limits(l), handler(std::move(h)), refused(std::move(r)) {}
+    Impl(const HttpLimits& l, Handler h, Refused r, BodyCap b)
+        : limits(l), handler(std::move(h)), refused(std::move(r)), bodyCap(std::move(b)) {}
 
     bool Admit(const std::string& address) {
         std::lock_guard<std::mutex> lock(countMutex);
@@ -136,6 +139,14 @@ private:
         size_t fields = 0;
         for (auto it = header.begin(); it != header.end(); ++it) ++fields;
         if (fields > Limits().maxHeaderFields) return Refuse(431, "the request has too many header fields");
+        if (owner_->bodyCap) {
+            const beast::string_view target = header.target();
+            const size_t cap = std::min(Limits().maxBody, owner_->bodyCap(std::string(header.method_string()),
+                                                                          std::string(target.substr(0, target.find('?')))));
+            if (parser_->content_length() && *parser_->content_length() > cap)
+                return Refuse(413, "the request body is over the size cap");
+            parser_->body_limit(cap);
+        }
         if (header.count(http::field::expect) != 0) {
             if (!beast::iequals(header[http::field::expect], "100-continue"))
                 return Refuse(417, "only Expect: 100-continue is understood");
@@ -303,8 +314,8 @@ void HttpListener::Impl::OnAccept(beast::error_code ec, tcp::socket socket) {
     Accept();
 }
 
-HttpListener::HttpListener(const HttpLimits& limits, Handler handler, Refused refused)
-    : impl_(std::make_shared<Impl>(limits, std::move(handler), std::move(refused))) {}
+HttpListener::HttpListener(const HttpLimits& limits, Handler handler, Refused refused, BodyCap bodyCap)
+    : impl_(std::make_shared<Impl>(limits, std::move(handler), std::move(refused), std::move(bodyCap))) {}
 
 HttpListener::~HttpListener() {
     Stop();

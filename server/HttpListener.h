@@ -16,7 +16,7 @@ struct HttpLimits {
     double writeSeconds = 10;    // the answer
     size_t maxHeaderBytes = 8 * 1024;   // request line and headers together
     size_t maxHeaderFields = 64;
-    size_t maxBody = 16 * 1024;
+    size_t maxBody = 16 * 1024;         // the largest body of any request; BodyCap may lower it per request
     int    maxConnections = 10000;      // open at once, over all addresses
     int    maxPerAddress = 256;         // open at once from one peer address; 0 = no cap (behind a proxy)
     int    maxRequestsPerConnection = 100;
@@ -43,8 +43,10 @@ public:
         bool        counted = false;     // a deadline missed: worth a count, not a line each
     };
     using Refused = std::function<void(const Refusal&)>;
+    // The body cap of a request, from its method and path, asked once its headers are in.
+    using BodyCap = std::function<size_t(const std::string& method, const std::string& path)>;
 
-    HttpListener(const HttpLimits& limits, Handler handler, Refused refused);
+    HttpListener(const HttpLimits& limits, Handler handler, Refused refused, BodyCap bodyCap = nullptr);
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;

@@ -46,11 +46,13 @@ struct ScoreServer::Impl {
     enum class Cors { Get, Post };
     using Answerer = HttpAnswer (Impl::*)(const HttpRequest&);
     // One endpoint. A path ending in '/' takes one more name after it (the name is the handler's).
+    // A body over `maxBody` is refused 413 before it is read.
     struct Route {
         const char* method;
         const char* path;
         Cors        cors;
         Answerer    answer;
+        size_t      maxBody = kMaxBody;
     };
     static const Route kRoutes[];
 
@@ -73,18 +75,14 @@ struct ScoreServer::Impl {
         : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient),
           pool(static_cast<size_t>(o.threads), static_cast<size_t>(o.queue)),
           http(Limits(o), [this](HttpRequest&& r, HttpListener::Reply reply) { Dispatch(std::move(r), std::move(reply)); },
-               [this](const HttpListener::Refusal& r) { Refused(r); }) {}
+               [this](const HttpListener::Refusal& r) { Refused(r); },
+               [](const std::string& method, const std::string& path) {
+                   bool known = false;
+                   const Route* route = Find(path, known, method);
+                   return route ? route->maxBody : kMaxBody;
+               }) {}
 
-    static HttpLimits Limits(const ServerOptions& o) {
-        HttpLimits l;
-        l.headerSeconds = o.headerSeconds;
-        l.bodySeconds = o.bodySeconds;
-        l.idleSeconds = o.idleSeconds;
-        l.maxBody = kMaxBody;
-        l.maxConnections = o.maxConnections;
-        l.maxPerAddress = o.behindProxy ? 0 : o.maxPerAddress;  // behind a proxy every connection is the proxy's
-        return l;
-    }
+    static HttpLimits Limits(const ServerOptions& o);
 
     std::string Address(const HttpRequest& req) const {
         if (options.behindProxy && req.HasHeader("x-forwarded-for")) {
@@ -342,7 +340,8 @@ struct ScoreServer::Impl {
     }
 };
 
-// Every endpoint: method, path, who may read it cross-origin, and its handler.
+// Every endpoint: method, path, who may read it cross-origin, its handler, and a body cap other than
+// kMaxBody if it needs one. A new endpoint is a line here and its handler above.
 const ScoreServer::Impl::Route ScoreServer::Impl::kRoutes[] = {
     {"POST", "/logscore", Cors::Post, &Impl::LogScore},
     {"POST", "/logevent", Cors::Post, &Impl::LogEvent},
@@ -364,6 +363,18 @@ const ScoreServer::Impl::Route* ScoreServer::Impl::Find(const std::string& path,
         if (method == r.method) return &r;
     }
     return nullptr;
+}
+
+HttpLimits ScoreServer::Impl::Limits(const ServerOptions& o) {
+    HttpLimits l;
+    l.headerSeconds = o.headerSeconds;
+    l.bodySeconds = o.bodySeconds;
+    l.idleSeconds = o.idleSeconds;
+    l.maxBody = 0;
+    for (const Route& r : kRoutes) l.maxBody = std::max(l.maxBody, r.maxBody);
+    l.maxConnections = o.maxConnections;
+    l.maxPerAddress = o.behindProxy ? 0 : o.maxPerAddress;  // behind a proxy every connection is the proxy's
+    return l;
 }
 
 ScoreServer::ScoreServer(ScoreStore& store, AccessLog& log, const ServerOptions& options)

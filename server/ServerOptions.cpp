@@ -52,7 +52,7 @@ std::string ServerOptions::Usage() {
            "  --tls-cert FILE --tls-key FILE   serve HTTPS (else run behind a TLS proxy)\n"
            "  --behind-proxy           the client address is the last X-Forwarded-For entry\n"
            "  --threads N              store requests served at once (default 32)\n"
-           "  --queue N                store requests waiting beyond those; more are answered 503 (default 64)\n"
+           "  --queue N                store requests waiting beyond those; more are answered 503 (default 1000)\n"
            "  --max-connections N      connections open at once (default 10000)\n"
            "  --max-per-address N      connections open at once from one address (default 256; 0 = no cap)\n"
            "  --header-timeout S       seconds for a request's headers (default 10)\n"

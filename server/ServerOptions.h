@@ -18,7 +18,7 @@ struct ServerOptions {
     std::string accessLog = "-";           // "-" = standard output
     int         accessLogMaxMb = 64;
     bool        behindProxy = false;       // take the address from the proxy's X-Forwarded-For
-    int         queue = 64;                // store requests waiting for a thread; beyond, 503 at once
+    int         queue = 1000;              // store requests waiting for a thread; beyond, 503 at once
     int         maxConnections = 10000;    // open at once
     int         maxPerAddress = 256;       // open at once from one address (not behind a proxy)
     double      headerSeconds = 10, bodySeconds = 10, idleSeconds = 5;

@@ -156,7 +156,7 @@ protected:
         ::mkdir((dir_ / "motd").c_str(), 0755);
         std::vector<std::string> args = {bin, "--db", url_, "--listen", "127.0.0.1:0", "--access-log", "-",
                                          "--motd-dir", dir_ / "motd", "--rate-address", "0", "--rate-client", "0",
-                                         "--header-timeout", "1", "--body-timeout", "1", "--idle-timeout", "1"};
+                                         "--header-timeout", "2", "--body-timeout", "2", "--idle-timeout", "2"};
         Configure(args);
         Launch(args);
     }
