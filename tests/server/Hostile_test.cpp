@@ -84,6 +84,30 @@ TEST_P(HostileTest, IdleConnectsOverTheCapAreTurnedAwayAndTheHealthCheckStillAns
     ExpectUnderTheMemoryBound("idle connects");
 }
 
+TEST_P(HostileTest, AKeptAliveConnectionServesAHundredRequestsAndIsClosedWhenIdle) {
+    const int fd = Connect(port_);
+    const std::string health = "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n";
+    Exchange x;
+    int served = 0;
+    for (int i = 0; i < 150 && !x.closed; ++i) {
+        if (!SendAll(fd, health)) break;
+        x = Read(fd, 3);
+        served += x.Status() == 200;
+        if (x.answer.find("Connection: close") != std::string::npos) break;
+    }
+    EXPECT_EQ(served, 100) << "then the server ends the connection";
+    EXPECT_TRUE(Read(fd, 3).closed);
+    ::close(fd);
+
+    const int idle = Connect(port_);
+    SendAll(idle, health);
+    EXPECT_EQ(Read(idle, 3).Status(), 200);
+    const Exchange after = Read(idle, 4);
+    EXPECT_TRUE(after.closed && after.answer.empty()) << "closed at the idle deadline";
+    EXPECT_GT(after.seconds, 1.0);
+    ::close(idle);
+}
+
 TEST_P(HostileTest, HeaderFloodsAndManyRangeRequestsStayUnderTheMemoryBound) {
     std::vector<std::thread> floods;
     std::vector<int> statuses(8);
