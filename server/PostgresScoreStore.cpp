@@ -21,18 +21,26 @@ struct Prepared {
 };
 const std::vector<Prepared>& Statements() {
     static const std::vector<Prepared> statements = {
-        {"add_score", "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
-                      " ranked, verdict, address, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
-                      " RETURNING id"},
-        {"repeat_score", "SELECT id FROM scores WHERE userid = $1 AND received_at BETWEEN $2 AND $3 AND gameid = $4"
-                         " AND platform = $5 AND builddate = $6 AND score = $7 AND wave = $8 AND time_s = $9 AND extra = $10"
-                         " AND comment = $11 LIMIT 1"},
-        {"repeat_event", "SELECT id FROM events WHERE userid = $1 AND received_at BETWEEN $2 AND $3 AND gameid = $4"
-                         " AND platform = $5 AND builddate = $6 AND event = $7 LIMIT 1"},
+        // A post is added unless an identical one of the same client came in the window before it
+        // ($14 seconds): one statement, after the client's lock, answering the row's id either way.
+        {"add_score_once",
+         "WITH earlier AS (SELECT id FROM scores WHERE userid = $4 AND received_at BETWEEN $13::bigint - $14::bigint AND $13"
+         " AND gameid = $1 AND platform = $2 AND builddate = $3 AND score = $5 AND wave = $6 AND time_s = $7"
+         " AND extra = $8 AND comment = $9 LIMIT 1),"
+         " added AS (INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment, ranked,"
+         " verdict, address, received_at) SELECT $1::text, $2::text, $3::text, $4::text, $5::integer, $6::integer, $7::real,"
+         " $8::text, $9::text, $10::integer, $11::text, $12::text, $13::bigint WHERE NOT EXISTS (SELECT 1 FROM earlier)"
+         " RETURNING id)"
+         " SELECT id FROM earlier UNION ALL SELECT id FROM added"},
+        {"add_event_once",
+         "WITH earlier AS (SELECT id FROM events WHERE userid = $4 AND received_at BETWEEN $7::bigint - $8::bigint AND $7"
+         " AND gameid = $1 AND platform = $2 AND builddate = $3 AND event = $5 LIMIT 1),"
+         " added AS (INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
+         " SELECT $1::text, $2::text, $3::text, $4::text, $5::text, $6::text, $7::bigint WHERE NOT EXISTS (SELECT 1 FROM earlier)"
+         " RETURNING id)"
+         " SELECT id FROM earlier UNION ALL SELECT id FROM added"},
         // One client's posts are stored one at a time, so two copies sent at once are found as repeats.
         {"client_lock", "SELECT pg_advisory_xact_lock(1, hashtext($1))"},
-        {"add_event", "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
-                      " VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id"},
         {"top", std::string("SELECT ") + kScoreColumns +
                     " FROM scores WHERE gameid = $1 AND ranked = 1 ORDER BY score DESC, id ASC LIMIT $2"},
         {"games", "SELECT gameid, COUNT(*), MAX(score) FROM scores WHERE ranked = 1 GROUP BY gameid ORDER BY gameid LIMIT $1"},
@@ -159,13 +167,9 @@ int64_t Writing(std::atomic<bool>& failed, Write write) {
 int64_t PostgresScoreStore::AddScore(const StoredScore& s) {
     return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
         tx.exec_prepared("client_lock", s.userid);
-        const pqxx::result same = tx.exec_prepared("repeat_score", s.userid, s.receivedAt - kRepeatSeconds, s.receivedAt, s.gameid,
-                                                   s.platform, s.builddate, s.entry.Score, s.entry.Wave, s.entry.Time,
-                                                   s.entry.Extra, s.entry.Comment);
-        if (!same.empty()) return same[0][0].as<int64_t>();
-        return tx.exec_prepared1("add_score", s.gameid, s.platform, s.builddate, s.userid, s.entry.Score, s.entry.Wave,
+        return tx.exec_prepared1("add_score_once", s.gameid, s.platform, s.builddate, s.userid, s.entry.Score, s.entry.Wave,
                                  s.entry.Time, s.entry.Extra, s.entry.Comment, s.ranked ? 1 : 0, s.verdict, s.address,
-                                 s.receivedAt)[0]
+                                 s.receivedAt, kRepeatSeconds)[0]
             .as<int64_t>();
     }); });
 }
@@ -173,10 +177,8 @@ int64_t PostgresScoreStore::AddScore(const StoredScore& s) {
 int64_t PostgresScoreStore::AddEvent(const StoredEvent& e) {
     return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
         tx.exec_prepared("client_lock", e.userid);
-        const pqxx::result same = tx.exec_prepared("repeat_event", e.userid, e.receivedAt - kRepeatSeconds, e.receivedAt, e.gameid,
-                                                   e.platform, e.builddate, e.event);
-        if (!same.empty()) return same[0][0].as<int64_t>();
-        return tx.exec_prepared1("add_event", e.gameid, e.platform, e.builddate, e.userid, e.event, e.address, e.receivedAt)[0]
+        return tx.exec_prepared1("add_event_once", e.gameid, e.platform, e.builddate, e.userid, e.event, e.address, e.receivedAt,
+                                 kRepeatSeconds)[0]
             .as<int64_t>();
     }); });
 }
