@@ -171,54 +171,59 @@ void SqliteScoreStore::Migrate() {
 struct SqliteScoreStore::Write {
     std::function<int64_t()> insert;
     std::promise<int64_t>    done;
+    bool                     finished = false;  // under queueMutex_
 };
 
+// Whoever finds no commit under way commits every write waiting by then, its own among them, in one
+// transaction, then hands over: a writer still waiting takes the next batch, so no caller is held
+// longer than the batch before its own and its own.
 int64_t SqliteScoreStore::Commit(std::function<int64_t()> insert) {
     Write mine{std::move(insert), {}};
     std::future<int64_t> result = mine.done.get_future();
     std::unique_lock<std::mutex> queue(queueMutex_);
     queue_.push_back(&mine);
-    if (committing_) {
+    queueReady_.wait(queue, [&] { return mine.finished || !committing_; });
+    if (mine.finished) {
         queue.unlock();
         return result.get();
     }
     committing_ = true;
-    while (!queue_.empty()) {
-        std::vector<Write*> batch;
-        batch.swap(queue_);
-        queue.unlock();
-        std::vector<std::pair<int64_t, std::exception_ptr>> outcomes(batch.size());
-        std::exception_ptr failed;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (writeFailed_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-            try {
-                Execute("BEGIN IMMEDIATE");
-                for (size_t i = 0; i < batch.size(); ++i) {
-                    try {
-                        outcomes[i].first = batch[i]->insert();
-                    } catch (...) {
-                        outcomes[i].second = std::current_exception();
-                    }
+    std::vector<Write*> batch;
+    batch.swap(queue_);
+    queue.unlock();
+    std::vector<std::pair<int64_t, std::exception_ptr>> outcomes(batch.size());
+    std::exception_ptr failed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (writeFailed_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        try {
+            Execute("BEGIN IMMEDIATE");
+            for (size_t i = 0; i < batch.size(); ++i) {
+                try {
+                    outcomes[i].first = batch[i]->insert();
+                } catch (...) {
+                    outcomes[i].second = std::current_exception();
                 }
-                Execute("COMMIT");
-                writeFailed_ = false;
-            } catch (...) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                failed = std::current_exception();
-                const int code = sqlite3_errcode(db_);
-                if (code != SQLITE_BUSY && code != SQLITE_LOCKED) writeFailed_ = true;
             }
+            Execute("COMMIT");
+            writeFailed_ = false;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            failed = std::current_exception();
+            const int code = sqlite3_errcode(db_);
+            if (code != SQLITE_BUSY && code != SQLITE_LOCKED) writeFailed_ = true;
         }
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const std::exception_ptr error = failed ? failed : outcomes[i].second;
-            if (error) batch[i]->done.set_exception(error);
-            else batch[i]->done.set_value(outcomes[i].first);
-        }
-        queue.lock();
     }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const std::exception_ptr error = failed ? failed : outcomes[i].second;
+        if (error) batch[i]->done.set_exception(error);
+        else batch[i]->done.set_value(outcomes[i].first);
+    }
+    queue.lock();
+    for (Write* w : batch) w->finished = true;
     committing_ = false;
     queue.unlock();
+    queueReady_.notify_all();
     return result.get();
 }
 

@@ -3,6 +3,7 @@
 #include "server/ScoreStore.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -15,7 +16,8 @@ struct sqlite3_stmt;
 // power loss). One connection behind a lock: SQLite writes one transaction at a time anyway, and
 // readers of other processes still see a consistent file. Writes commit in groups: whoever finds no
 // commit under way runs every insert waiting by then in one transaction, so one disk flush serves
-// them all, and each caller returns once its own row is on disk. The WAL is checkpointed and cut
+// them all, then leaves the next group to a writer still waiting; each caller returns once its own
+// row is on disk. The WAL is checkpointed and cut
 // back to kWalBytes, so it cannot keep a disk full; after a write fails (full disk, file-size limit,
 // read-only file system) every later write first checkpoints, so writes resume once space returns.
 class SqliteScoreStore : public ScoreStore {
@@ -55,6 +57,7 @@ private:
     std::mutex          mutex_;  // the connection
     sqlite3*            db_ = nullptr;
     std::mutex          queueMutex_;
+    std::condition_variable queueReady_;
     std::vector<Write*> queue_;
     bool                committing_ = false;
     std::atomic<bool>   writeFailed_{false};
