@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         log->Event("stopping", signal == SIGINT ? "SIGINT" : "SIGTERM");
         server.Stop();
     });
-    stopper.detach();
-    server.Run();
+    server.Run();    // returns once the stopper has called Stop
+    stopper.join();  // and the server is not taken down under it
     return 0;
 }

@@ -165,6 +165,7 @@ protected:
             ::kill(pid_, SIGTERM);
             int status = 0;
             ::waitpid(pid_, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM ends the server cleanly";
         }
         if (reader_.joinable()) reader_.join();
         StoreTest::TearDown();
