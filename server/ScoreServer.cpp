@@ -155,18 +155,19 @@ struct ScoreServer::Impl {
             return finish(request, a);
         }
         auto shared = std::make_shared<HttpRequest>(std::move(request));
-        const bool taken = pool.TrySubmit([this, shared, route, finish] {
-            HttpAnswer a;
-            try {
-                a = (this->*(route->answer))(*shared);
-            } catch (const std::exception& e) {
-                log.Event("store_error", e.what());
-                a = HttpAnswer::Text(503, "the score store is unavailable; try again later");
-                a.note = "store error";
-            }
-            AddCors(route->cors, shared->Header("origin"), a);
-            finish(*shared, std::move(a));
-        });
+        auto answer = std::make_shared<HttpAnswer>();
+        const bool taken = pool.TrySubmit(
+            [this, shared, route, answer] {
+                try {
+                    *answer = (this->*(route->answer))(*shared);
+                } catch (const std::exception& e) {
+                    log.Event("store_error", e.what());
+                    *answer = HttpAnswer::Text(503, "the score store is unavailable; try again later");
+                    answer->note = "store error";
+                }
+                AddCors(route->cors, shared->Header("origin"), *answer);
+            },
+            [shared, answer, finish] { finish(*shared, std::move(*answer)); });
         if (!taken) {
             HttpAnswer busy = HttpAnswer::Text(503, "the server is busy; try again later");
             busy.headers.emplace_back("Retry-After", "1");

@@ -6,18 +6,18 @@ WorkPool::WorkPool(size_t threads, size_t waiting) : capacity_(threads + waiting
 
 WorkPool::~WorkPool() { Stop(); }
 
-bool WorkPool::TrySubmit(std::function<void()> job) {
+bool WorkPool::TrySubmit(std::function<void()> job, std::function<void()> then) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_ || taken_ >= capacity_) return false;
     ++taken_;
-    jobs_.push_back(std::move(job));
+    jobs_.push_back({std::move(job), std::move(then)});
     ready_.notify_one();
     return true;
 }
 
 void WorkPool::Stop() {
     std::lock_guard<std::mutex> stopping(stopMutex_);
-    std::deque<std::function<void()>> dropped;
+    std::deque<Job> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -31,7 +31,7 @@ void WorkPool::Stop() {
 
 void WorkPool::Work() {
     for (;;) {
-        std::function<void()> job;
+        Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -39,8 +39,11 @@ void WorkPool::Work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
-        std::lock_guard<std::mutex> lock(mutex_);
-        --taken_;
+        job.work();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --taken_;
+        }
+        if (job.then) job.then();
     }
 }

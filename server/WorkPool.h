@@ -19,7 +19,9 @@ public:
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
 
-    bool TrySubmit(std::function<void()> job);
+    // `then` runs on the same thread once the job's place is free again (to answer, so a client that
+    // sends its next request on the answer finds the place it left).
+    bool TrySubmit(std::function<void()> job, std::function<void()> then = nullptr);
     void Stop();
 
 private:
@@ -28,7 +30,10 @@ private:
     std::mutex                        stopMutex_;  // held through Stop: a second caller waits for the first
     std::mutex                        mutex_;
     std::condition_variable           ready_;
-    std::deque<std::function<void()>> jobs_;
+    struct Job {
+        std::function<void()> work, then;
+    };
+    std::deque<Job>                   jobs_;
     size_t                            capacity_;  // workers + waiting
     size_t                            taken_ = 0; // jobs waiting or running
     bool                              stopping_ = false;

@@ -272,10 +272,19 @@ TEST_P(BusyStoreTest, AFullWorkQueueIsA503AtOnceAndTheWaitingPostIsServedAfter) 
         lock = std::make_unique<pqxx::work>(*pg);
         lock->exec("LOCK TABLE " + schema_ + ".events IN ACCESS EXCLUSIVE MODE");
     }
-    const int waiting = Connect(port_);
-    SendAll(waiting, Post("/logevent", "Waiting"));
+    // The post must be the one holding the thread: if a health check held it when the post came, the
+    // post itself was the one refused, and it is sent again.
+    int waiting = -1;
     Exchange busy;
-    for (int i = 0; i < 200 && busy.Status() != 503; ++i) busy = Send(port_, Get("/healthz"), 3);
+    for (int i = 0; i < 200 && busy.Status() != 503; ++i) {
+        if (waiting < 0) {
+            waiting = Connect(port_);
+            SendAll(waiting, Post("/logevent", "Waiting"));
+        }
+        busy = Send(port_, Get("/healthz"), 3);
+        if (Read(waiting, 0.01).Status() == 503) ::close(waiting), waiting = -1;
+    }
+    ASSERT_GE(waiting, 0);
     EXPECT_EQ(busy.Status(), 503);
     EXPECT_NE(busy.Body().find("busy"), std::string::npos) << busy.answer;
     EXPECT_LT(busy.seconds, 1.0) << "answered at once, not after the store";
