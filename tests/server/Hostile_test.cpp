@@ -57,7 +57,8 @@ TEST_P(HostileTest, SlowHeadersAndSlowBodiesAreCutOffAtTheirDeadlinesWhilePostsA
         EXPECT_TRUE(x.closed && x.answer.empty()) << "a body that never ends is dropped at its deadline";
         ::close(fd);
     }
-    EXPECT_NE(Log().find("\"event\":\"deadlines_missed\""), std::string::npos) << "counted, not a line each";
+    EXPECT_NE(LogWith("\"event\":\"deadlines_missed\"").find("\"event\":\"deadlines_missed\""), std::string::npos)
+        << "counted, not a line each";
     ExpectUnderTheMemoryBound("slow clients");
 }
 
@@ -220,7 +221,7 @@ TEST_P(HostileTest, ForgedRecordsAreRefusedNamingTheFieldAndTheLogHoldsNoPostedB
     }
     EXPECT_EQ(Send(port_, Get("/getbestx?gameid=org.skarvers.arcade-hszunnbasic")).Body(), "Score:5000 | Time:100 | Wave:3 | Extra:SECRET-kept");
     EXPECT_EQ(store_->CountScores("org.skarvers.arcade-hszunnbasic"), 2);
-    const std::string log = Log();
+    const std::string log = LogWith("\"path\":\"/logscore\"", static_cast<int>(sizeof cases / sizeof cases[0]));
     EXPECT_EQ(log.find("SECRET"), std::string::npos) << "no posted byte reaches the log";
     EXPECT_NE(log.find("\"note\":\"Time must be whole seconds"), std::string::npos) << "the reason does";
 }
@@ -242,7 +243,7 @@ TEST_P(HostileTest, MessageFilesThatAreNotSmallRegularFilesAreNotFoundAndLoggedO
         }
     }
     EXPECT_EQ(Send(port_, Get("/motd/motd.txt")).Body(), "Welcome|pilot\n");
-    const std::string log = Log();
+    const std::string log = LogWith("\"path\":\"/motd/", 9);
     for (const char* name : {"fifo.txt", "zero.txt", "folder.txt", "big.txt"}) {
         const std::string line = std::string("\"motd_refused\",\"detail\":\"") + name;
         const size_t first = log.find(line);
@@ -316,7 +317,7 @@ TEST_P(FileSizeLimitTest, AWritePastTheLimitIsA503AndWritesResumeWhenItIsLifted)
     const Exchange health = Send(port_, Get("/healthz"));
     EXPECT_EQ(health.Status(), 503);
     EXPECT_EQ(health.Body(), "{\"store\":\"read-only\"}\n");
-    EXPECT_NE(Log().find("File too large"), std::string::npos) << "the reason is logged:\n" << Log();
+    EXPECT_NE(LogWith("File too large").find("File too large"), std::string::npos) << "the reason is logged:\n" << Log();
 
     rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};  // the soft limit, up to the hard one
     ASSERT_EQ(::prlimit(pid_, RLIMIT_FSIZE, &lifted, nullptr), 0);

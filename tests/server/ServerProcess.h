@@ -213,6 +213,18 @@ protected:
         std::lock_guard<std::mutex> lock(logMutex_);
         return log_;
     }
+    // The log once it holds `text` `times` times (the server's lines come through a pipe, a moment
+    // after their answers), or as it is after 5 s.
+    std::string LogWith(const std::string& text, int times = 1) {
+        const double start = server_process::Now();
+        for (;;) {
+            const std::string log = Log();
+            int found = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+            if (found >= times || server_process::Now() - start > 5) return log;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pipe, not a clock
+        }
+    }
     long PeakKb() const { return StatusKb("VmHWM:"); }
     long ResidentKb() const { return StatusKb("VmRSS:"); }
     long StatusKb(const std::string& key) const {
