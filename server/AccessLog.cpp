@@ -69,8 +69,9 @@ void AccessLog::Write(const std::string& fields) {
 }
 
 void AccessLog::Request(const Entry& e) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, "\"status\":%d,\"bytes\":%zu,\"ms\":%.2f", e.status, e.bytes, e.millis);
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "\"status\":%d,\"bytes\":%zu,\"in\":%zu,\"ms\":%.2f", e.status, e.bytes, e.received,
+                  e.millis);
     std::string fields = "\"addr\":" + Json(e.address, 64) + ",\"method\":" + Json(e.method, 10) +
                          ",\"path\":" + Json(e.path, kPathBytes) + "," + numbers;
     if (!e.note.empty()) fields += ",\"note\":" + Json(e.note, kNoteBytes);
@@ -78,14 +79,20 @@ void AccessLog::Request(const Entry& e) {
     Write(fields);
 }
 
-void AccessLog::RateLimited(double now) {
+void AccessLog::Count(Counter& counter, const char* event, double now) {
     std::lock_guard<std::mutex> lock(mutex_);
-    ++limited_;
-    if (now - lastSummary_ < kRateSummarySeconds) return;
-    Write("\"event\":\"rate_limited\",\"count\":" + std::to_string(limited_));
-    limited_ = 0;
-    lastSummary_ = now;
+    ++counter.count;
+    if (now - counter.last < kRateSummarySeconds) return;
+    Write(std::string("\"event\":\"") + event + "\",\"count\":" + std::to_string(counter.count));
+    counter.count = 0;
+    counter.last = now;
 }
+
+void AccessLog::RateLimited(double now) { Count(limited_, "rate_limited", now); }
+
+void AccessLog::ConnectionRefused(double now) { Count(refused_, "connections_refused", now); }
+
+void AccessLog::DeadlineMissed(double now) { Count(missed_, "deadlines_missed", now); }
 
 void AccessLog::Event(const std::string& what, const std::string& detail) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -20,6 +20,7 @@ public:
         std::string address, method, path, note;
         int         status = 0;
         size_t      bytes = 0;     // answer body
+        size_t      received = 0;  // request body: its size only
         double      millis = 0;
     };
 
@@ -31,6 +32,8 @@ public:
 
     void Request(const Entry& entry);
     void RateLimited(double now);   // counted; a summary line at most every kRateSummarySeconds
+    void ConnectionRefused(double now);  // over a connection cap: counted the same way
+    void DeadlineMissed(double now);     // a request's headers or body too slow: counted too
     void Event(const std::string& what, const std::string& detail);  // start, stop, store failures
 
     static std::string Json(const std::string& text, size_t longest);  // escaped, quoted, cut to `longest`
@@ -43,6 +46,11 @@ private:
     std::string path_;
     size_t      maxBytes_ = 0;
     size_t      written_ = 0;
-    int64_t     limited_ = 0;
-    double      lastSummary_ = -1e300;
+    struct Counter {
+        int64_t count = 0;
+        double  last = -1e300;
+    };
+    void Count(Counter& counter, const char* event, double now);
+
+    Counter     limited_, refused_, missed_;
 };

@@ -4,12 +4,12 @@ namespace {
 
 // Length of the UTF-8 sequence starting at text[i], or 0 when it is not a valid one (overlong forms,
 // surrogates and code points past U+10FFFF included).
-size_t Utf8Sequence(const std::string& text, size_t i) {
+size_t Utf8Sequence(const std::string& text, size_t i, unsigned long& cp) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char c = byte(i);
+    cp = c;
     if (c < 0x80) return 1;
     size_t n = 0;
-    unsigned long cp = 0;
     if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
     else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
     else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
@@ -40,8 +40,11 @@ bool PostedFields::IsCleanText(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F) return false;
-        const size_t n = Utf8Sequence(text, i);
+        unsigned long cp = 0;
+        const size_t n = Utf8Sequence(text, i, cp);
         if (n == 0) return false;
+        if (cp >= 0x80 && cp <= 0x9F) return false;                     // C1 controls (U+0085 among them)
+        if ((cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE) return false;  // non-characters
         i += n;
     }
     return true;

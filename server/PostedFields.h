@@ -4,7 +4,8 @@
 #include <string>
 
 // The five fields every post of the game carries, read from an untrusted form. Each must be there
-// once, within its length, and valid UTF-8 without control characters; the game id is also limited
+// once, within its length, and valid UTF-8 without control characters (C0, DEL, C1) or
+// non-characters (U+FDD0..U+FDEF, U+xxFFFE, U+xxFFFF); the game id is also limited
 // to letters, digits, '.', '_' and '-' (what the game makes of its package id and mode key). Other
 // fields are ignored, so a newer game may send more.
 struct PostedFields {
@@ -23,5 +24,5 @@ struct PostedFields {
     static bool FromForm(const std::multimap<std::string, std::string>& form, PostedFields& fields, std::string& error);
 
     static bool IsGameID(const std::string& text);
-    static bool IsCleanText(const std::string& text);  // valid UTF-8, no control characters
+    static bool IsCleanText(const std::string& text);  // valid UTF-8, no controls or non-characters
 };

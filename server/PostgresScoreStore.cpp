@@ -3,6 +3,7 @@
 #include <pqxx/pqxx>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -20,11 +21,26 @@ struct Prepared {
 };
 const std::vector<Prepared>& Statements() {
     static const std::vector<Prepared> statements = {
-        {"add_score", "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
-                      " ranked, verdict, address, received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)"
-                      " RETURNING id"},
-        {"add_event", "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
-                      " VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id"},
+        // A post is added unless an identical one of the same client came in the window before it
+        // ($14 seconds): one statement, after the client's lock, answering the row's id either way.
+        {"add_score_once",
+         "WITH earlier AS (SELECT id FROM scores WHERE userid = $4 AND received_at BETWEEN $13::bigint - $14::bigint AND $13"
+         " AND gameid = $1 AND platform = $2 AND builddate = $3 AND score = $5 AND wave = $6 AND time_s = $7"
+         " AND extra = $8 AND comment = $9 LIMIT 1),"
+         " added AS (INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment, ranked,"
+         " verdict, address, received_at) SELECT $1::text, $2::text, $3::text, $4::text, $5::integer, $6::integer, $7::real,"
+         " $8::text, $9::text, $10::integer, $11::text, $12::text, $13::bigint WHERE NOT EXISTS (SELECT 1 FROM earlier)"
+         " RETURNING id)"
+         " SELECT id FROM earlier UNION ALL SELECT id FROM added"},
+        {"add_event_once",
+         "WITH earlier AS (SELECT id FROM events WHERE userid = $4 AND received_at BETWEEN $7::bigint - $8::bigint AND $7"
+         " AND gameid = $1 AND platform = $2 AND builddate = $3 AND event = $5 LIMIT 1),"
+         " added AS (INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
+         " SELECT $1::text, $2::text, $3::text, $4::text, $5::text, $6::text, $7::bigint WHERE NOT EXISTS (SELECT 1 FROM earlier)"
+         " RETURNING id)"
+         " SELECT id FROM earlier UNION ALL SELECT id FROM added"},
+        // One client's posts are stored one at a time, so two copies sent at once are found as repeats.
+        {"client_lock", "SELECT pg_advisory_xact_lock(1, hashtext($1))"},
         {"top", std::string("SELECT ") + kScoreColumns +
                     " FROM scores WHERE gameid = $1 AND ranked = 1 ORDER BY score DESC, id ASC LIMIT $2"},
         {"games", "SELECT gameid, COUNT(*), MAX(score) FROM scores WHERE ranked = 1 GROUP BY gameid ORDER BY gameid LIMIT $1"},
@@ -66,6 +82,7 @@ StoredScore ScoreFrom(const pqxx::row& r) {
 
 struct PostgresScoreStore::Pool {
     std::string                                   url;
+    std::atomic<bool>                             writeFailed{false};
     std::mutex                                    mutex;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
 
@@ -101,7 +118,7 @@ struct PostgresScoreStore::Pool {
                 std::lock_guard<std::mutex> lock(mutex);
                 idle.push_back(std::move(c));
             }
-            throw std::runtime_error(std::string("postgresql: ") + e.what());
+            throw std::runtime_error("postgresql (" + e.sqlstate() + "): " + e.what());
         }
     }
 };
@@ -127,20 +144,43 @@ PostgresScoreStore::PostgresScoreStore(const std::string& url) : pool_(std::make
 
 PostgresScoreStore::~PostgresScoreStore() = default;
 
+namespace {
+
+// A write that fails for want of room or permission (SQLSTATE classes 53 insufficient resources and
+// 58 system error, 25006 read-only transaction) marks the store read-only until a write succeeds.
+template <class Write>
+int64_t Writing(std::atomic<bool>& failed, Write write) {
+    try {
+        const int64_t id = write();
+        failed = false;
+        return id;
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        if (what.rfind("postgresql (53", 0) == 0 || what.rfind("postgresql (58", 0) == 0 || what.rfind("postgresql (25006", 0) == 0)
+            failed = true;
+        throw;
+    }
+}
+
+}  // namespace
+
 int64_t PostgresScoreStore::AddScore(const StoredScore& s) {
-    return pool_->Run([&](pqxx::work& tx) {
-        return tx.exec_prepared1("add_score", s.gameid, s.platform, s.builddate, s.userid, s.entry.Score, s.entry.Wave,
+    return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
+        tx.exec_prepared("client_lock", s.userid);
+        return tx.exec_prepared1("add_score_once", s.gameid, s.platform, s.builddate, s.userid, s.entry.Score, s.entry.Wave,
                                  s.entry.Time, s.entry.Extra, s.entry.Comment, s.ranked ? 1 : 0, s.verdict, s.address,
-                                 s.receivedAt)[0]
+                                 s.receivedAt, kRepeatSeconds)[0]
             .as<int64_t>();
-    });
+    }); });
 }
 
 int64_t PostgresScoreStore::AddEvent(const StoredEvent& e) {
-    return pool_->Run([&](pqxx::work& tx) {
-        return tx.exec_prepared1("add_event", e.gameid, e.platform, e.builddate, e.userid, e.event, e.address, e.receivedAt)[0]
+    return Writing(pool_->writeFailed, [&] { return pool_->Run([&](pqxx::work& tx) {
+        tx.exec_prepared("client_lock", e.userid);
+        return tx.exec_prepared1("add_event_once", e.gameid, e.platform, e.builddate, e.userid, e.event, e.address, e.receivedAt,
+                                 kRepeatSeconds)[0]
             .as<int64_t>();
-    });
+    }); });
 }
 
 std::optional<StoredScore> PostgresScoreStore::Best(const std::string& gameid) {
@@ -184,10 +224,13 @@ int PostgresScoreStore::SchemaVersion() {
     return pool_->Run([&](pqxx::work& tx) { return tx.exec_prepared1("version")[0].as<int>(); });
 }
 
-bool PostgresScoreStore::Healthy() {
+ScoreStore::Health PostgresScoreStore::Check() {
     try {
-        return pool_->Run([&](pqxx::work& tx) { return tx.exec("SELECT 1").size() == 1; });
+        const bool readOnly = pool_->Run([&](pqxx::work& tx) {
+            return tx.exec1("SELECT pg_is_in_recovery() OR current_setting('transaction_read_only') = 'on'")[0].as<bool>();
+        });
+        return readOnly || pool_->writeFailed ? Health::ReadOnly : Health::Ok;
     } catch (const std::exception&) {
-        return false;
+        return Health::Failing;
     }
 }

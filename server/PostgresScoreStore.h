@@ -22,7 +22,7 @@ public:
     std::vector<StoredEvent>   Events(const std::string& gameid, int limit) override;
     int64_t CountScores(const std::string& gameid) override;
     int     SchemaVersion() override;
-    bool    Healthy() override;
+    Health  Check() override;
 
 private:
     struct Pool;

@@ -1,35 +1,27 @@
 #include "server/ScoreServer.h"
 
+#include "server/HttpListener.h"
 #include "server/LeaderboardPage.h"
 #include "server/PostedFields.h"
 #include "server/RateLimiter.h"
 #include "server/ScoreCheck.h"
+#include "server/WorkPool.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <sys/socket.h>
-
+#include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <set>
 
 namespace {
 
-constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json";
 constexpr const char* kForm = "application/x-www-form-urlencoded";
-
-// What the request in flight on this thread has gathered for its log line.
-thread_local std::chrono::steady_clock::time_point t_started;
-thread_local std::string                           t_note;
-
-void Answer(httplib::Response& res, int status, const std::string& text) {
-    res.status = status;
-    res.set_content(text + "\n", kText);
-}
+constexpr size_t      kMotdNamesLogged = 1000;  // names whose refusal was logged; later ones are not
 
 std::string LastForwarded(const std::string& header) {
     const size_t comma = header.rfind(',');
@@ -39,74 +31,192 @@ std::string LastForwarded(const std::string& header) {
     return b == std::string::npos ? std::string() : last.substr(b, e - b + 1);
 }
 
-// The library listens with a backlog of a few connections, so a burst of players connecting at once
-// would wait out TCP's one-second retry; listening again on the bound socket widens the queue.
-template <class Base>
-class WideBacklog : public Base {
-public:
-    using Base::Base;
-    void Widen() { ::listen(this->svr_sock_, SOMAXCONN); }
-};
+bool IsMotdName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name[0] == '.') return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-'))
+            return false;
+    return true;
+}
 
 }  // namespace
 
 struct ScoreServer::Impl {
-    ScoreStore&                      store;
-    AccessLog&                       log;
-    ServerOptions                    options;
-    std::unique_ptr<httplib::Server> http;
-    RateLimiter                      perAddress;
-    RateLimiter                      perClient;
-    SteadyClock                      steady = [] {
+    // Who may read an endpoint's answer from a page of another origin: the read-only GETs, or the posts.
+    enum class Cors { Get, Post };
+    using Answerer = HttpAnswer (Impl::*)(const HttpRequest&);
+    // One endpoint. A path ending in '/' takes one more name after it (the name is the handler's).
+    // A body over `maxBody` is refused 413 before it is read.
+    struct Route {
+        const char* method;
+        const char* path;
+        Cors        cors;
+        Answerer    answer;
+        size_t      maxBody = kMaxBody;
+    };
+    static const Route kRoutes[];
+
+    ScoreStore&     store;
+    AccessLog&      log;
+    ServerOptions   options;
+    RateLimiter     perAddress;
+    RateLimiter     perClient;
+    SteadyClock     steady = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
-    WallClock   wall = [] { return static_cast<int64_t>(std::time(nullptr)); };
-    int         port = -1;
-    std::thread thread;
+    WallClock       wall = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    std::mutex      motdMutex;
+    std::set<std::string> motdLogged;
+    WorkPool        pool;
+    HttpListener    http;
+    int             port = -1;
 
     Impl(ScoreStore& s, AccessLog& l, const ServerOptions& o)
-        : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient) {}
+        : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient),
+          pool(static_cast<size_t>(o.threads), static_cast<size_t>(o.queue)),
+          http(Limits(o), [this](HttpRequest&& r, HttpListener::Reply reply) { Dispatch(std::move(r), std::move(reply)); },
+               [this](const HttpListener::Refusal& r) { Refused(r); },
+               [](const std::string& method, const std::string& path) {
+                   bool known = false;
+                   const Route* route = Find(path, known, method);
+                   return route ? route->maxBody : kMaxBody;
+               }) {}
 
-    std::string Address(const httplib::Request& req) const {
-        if (options.behindProxy && req.has_header("X-Forwarded-For")) {
-            const std::string forwarded = LastForwarded(req.get_header_value("X-Forwarded-For"));
+    static HttpLimits Limits(const ServerOptions& o);
+
+    std::string Address(const HttpRequest& req) const {
+        if (options.behindProxy && req.HasHeader("x-forwarded-for")) {
+            const std::string forwarded = LastForwarded(req.Header("x-forwarded-for"));
             if (!forwarded.empty()) return forwarded.substr(0, 64);
         }
-        return req.remote_addr;
+        return req.peer;
     }
 
-    // Reads the shared fields of a post and spends the client id's budget; false once answered.
-    bool ReadPost(const httplib::Request& req, httplib::Response& res, PostedFields& fields) {
-        if (req.get_header_value("Content-Type").rfind(kForm, 0) != 0) {
-            Answer(res, 415, std::string("send the fields as ") + kForm);
-            return false;
+    // ---- the HTTP side: routing, limits, CORS, the log ----
+
+    // The route of `method` on `path`; `pathKnown` when some route serves the path.
+    static const Route* Find(const std::string& path, bool& pathKnown, const std::string& method);
+
+    // The CORS headers of an answer to `origin` ("" when the request named none).
+    void AddCors(Cors cors, const std::string& origin, HttpAnswer& a) const {
+        const std::vector<std::string>& allowed = cors == Cors::Get ? options.corsGet : options.corsPost;
+        if (std::find(allowed.begin(), allowed.end(), "*") != allowed.end()) {
+            a.headers.emplace_back("Access-Control-Allow-Origin", "*");
+        } else if (!origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end()) {
+            a.headers.emplace_back("Access-Control-Allow-Origin", origin);
+            a.headers.emplace_back("Vary", "Origin");
+        } else if (!allowed.empty()) {
+            a.headers.emplace_back("Vary", "Origin");
         }
+    }
+
+    HttpAnswer Preflight(const HttpRequest& req) const {
+        bool known = false;
+        const std::string wanted = req.Header("access-control-request-method");
+        const Route* route = Find(req.path, known, wanted);
+        if (!known) return HttpAnswer::Text(404, "not found");
+        HttpAnswer a;
+        a.status = 204;
+        a.contentType.clear();
+        if (route) {
+            AddCors(route->cors, req.Header("origin"), a);
+            a.headers.emplace_back("Access-Control-Allow-Methods", std::string(route->method) + ", OPTIONS");
+            a.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+            a.headers.emplace_back("Access-Control-Max-Age", "600");
+        }
+        return a;
+    }
+
+    void Dispatch(HttpRequest&& request, HttpListener::Reply reply) {
+        const auto started = std::chrono::steady_clock::now();
+        auto finish = [this, started, reply](const HttpRequest& req, HttpAnswer a) {
+            if (a.status == 429) log.RateLimited(steady());
+            else {
+                AccessLog::Entry e;
+                e.address = Address(req);
+                e.method = req.method;
+                e.path = req.path;
+                e.status = a.status;
+                e.bytes = a.body.size();
+                e.received = req.body.size();
+                e.millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                e.note = a.note;
+                log.Request(e);
+            }
+            reply(std::move(a));
+        };
+        bool known = false;
+        const Route* route = Find(request.path, known, request.method);
+        if (request.path != "/healthz" && !perAddress.Allow(Address(request), steady()))
+            return finish(request, HttpAnswer::Text(429, "too many requests from this address; try again later"));
+        if (request.method == "OPTIONS" && known) return finish(request, Preflight(request));
+        if (!route) {
+            HttpAnswer a = HttpAnswer::Text(known ? 405 : 404, known ? "method not allowed" : "not found");
+            return finish(request, a);
+        }
+        auto shared = std::make_shared<HttpRequest>(std::move(request));
+        auto answer = std::make_shared<HttpAnswer>();
+        const bool taken = pool.TrySubmit(
+            [this, shared, route, answer] {
+                try {
+                    *answer = (this->*(route->answer))(*shared);
+                } catch (const std::exception& e) {
+                    log.Event("store_error", e.what());
+                    *answer = HttpAnswer::Text(503, "the score store is unavailable; try again later");
+                    answer->note = "store error";
+                }
+                AddCors(route->cors, shared->Header("origin"), *answer);
+            },
+            [shared, answer, finish] { finish(*shared, std::move(*answer)); });
+        if (!taken) {
+            HttpAnswer busy = HttpAnswer::Text(503, "the server is busy; try again later");
+            busy.headers.emplace_back("Retry-After", "1");
+            busy.note = "work queue full";
+            finish(*shared, std::move(busy));
+        }
+    }
+
+    void Refused(const HttpListener::Refusal& r) {
+        if (r.connection) return log.ConnectionRefused(steady());
+        if (r.counted) return log.DeadlineMissed(steady());
+        AccessLog::Entry e;
+        e.address = r.peer;
+        e.method = r.method;
+        e.path = r.path;
+        e.status = r.status;
+        e.note = r.why;
+        log.Request(e);
+    }
+
+    // ---- the endpoints (on the store's threads) ----
+
+    static HttpAnswer Refuse(int status, const std::string& why) {
+        HttpAnswer a = HttpAnswer::Text(status, why);
+        a.note = why;
+        return a;
+    }
+
+    // Reads the shared fields of a post and spends the client id's budget; an answer when refused.
+    std::optional<HttpAnswer> ReadPost(const HttpRequest& req, PostedFields& fields) {
+        if (req.Header("content-type").rfind(kForm, 0) != 0) return Refuse(415, std::string("send the fields as ") + kForm);
+        HttpRequest::Fields form;
         std::string error;
-        if (!PostedFields::FromForm(req.params, fields, error)) {
-            t_note = error;
-            Answer(res, 400, error);
-            return false;
-        }
-        if (!perClient.Allow(fields.userid, steady())) {
-            Answer(res, 429, "too many posts from this client id; try again later");
-            return false;
-        }
-        return true;
+        if (!http_form::Decode(req.body, form)) return Refuse(400, "the form has a broken percent escape");
+        if (!PostedFields::FromForm(form, fields, error)) return Refuse(400, error);
+        if (!perClient.Allow(fields.userid, steady()))
+            return HttpAnswer::Text(429, "too many posts from this client id; try again later");
+        return std::nullopt;
     }
 
-    void LogScore(const httplib::Request& req, httplib::Response& res) {
+    HttpAnswer LogScore(const HttpRequest& req) {
         PostedFields fields;
-        if (!ReadPost(req, res, fields)) return;
+        if (auto refused = ReadPost(req, fields)) return *refused;
         StoredScore score;
         std::string error;
         if (fields.appevent.size() > PostedFields::kLongestScoreRecord) error = "the score record is too long";
-        else if (!GlobalHighScoreEntry::TryParseStrict("", fields.appevent, score.entry, error)) {}
+        else if (!ScoreCheck::Read(fields.appevent, score.entry, error)) {}
         else error = ScoreCheck::Refusal(score.entry);
-        if (!error.empty()) {
-            t_note = error;
-            Answer(res, 400, error);
-            return;
-        }
+        if (!error.empty()) return Refuse(400, error);
         score.gameid = fields.gameid;
         score.platform = fields.platform;
         score.builddate = fields.builddate;
@@ -116,131 +226,157 @@ struct ScoreServer::Impl {
         score.verdict = ScoreCheck::Verdict(score.entry);
         score.ranked = score.verdict.empty();
         store.AddScore(score);
-        t_note = score.ranked ? "ranked" : score.verdict;
-        Answer(res, 200, score.ranked ? "ok" : "not ranked: " + score.verdict);
+        HttpAnswer a = HttpAnswer::Text(200, score.ranked ? "ok" : "not ranked: " + score.verdict);
+        a.note = score.ranked ? "ranked" : score.verdict;
+        return a;
     }
 
-    void LogEvent(const httplib::Request& req, httplib::Response& res) {
+    HttpAnswer LogEvent(const HttpRequest& req) {
         PostedFields fields;
-        if (!ReadPost(req, res, fields)) return;
+        if (auto refused = ReadPost(req, fields)) return *refused;
         store.AddEvent({0, fields.gameid, fields.platform, fields.builddate, fields.userid, fields.appevent, Address(req), wall()});
-        Answer(res, 200, "ok");
+        return HttpAnswer::Text(200, "ok");
     }
 
-    // The game id of a GET, answered 400 when absent or malformed.
-    bool GameID(const httplib::Request& req, httplib::Response& res, std::string& gameid) {
-        gameid = req.get_param_value("gameid");
-        if (req.get_param_value_count("gameid") == 1 && PostedFields::IsGameID(gameid)) return true;
-        Answer(res, 400, "gameid must be given once: letters, digits, '.', '_' and '-', at most 100");
-        return false;
+    // The game id of a GET; false when absent, repeated or malformed.
+    static bool GameID(const HttpRequest& req, std::string& gameid) {
+        return req.QueryOnce("gameid", gameid) && PostedFields::IsGameID(gameid);
+    }
+    static HttpAnswer BadGameID() {
+        return Refuse(400, "gameid must be given once: letters, digits, '.', '_' and '-', at most 100");
     }
 
-    void GetBest(const httplib::Request& req, httplib::Response& res) {
+    HttpAnswer GetBest(const HttpRequest& req) {
         std::string gameid;
-        if (!GameID(req, res, gameid)) return;
+        if (!GameID(req, gameid)) return BadGameID();
         const std::optional<StoredScore> best = store.Best(gameid);
-        res.set_content(best ? best->entry.GetWireRepresentation() : std::string(), kText);
+        HttpAnswer a;
+        a.body = best ? best->entry.GetWireRepresentation() : std::string();
+        return a;
     }
 
-    void GetAll(const httplib::Request& req, httplib::Response& res) {
+    HttpAnswer GetAll(const HttpRequest& req) {
         std::string gameid;
-        if (!req.has_param("gameid")) res.set_content(LeaderboardPage::Index(store.Games(ScoreStore::kMaxListed)), kHtml);
-        else if (GameID(req, res, gameid))
-            res.set_content(LeaderboardPage::Table(gameid, store.Top(gameid, LeaderboardPage::kTableRows)), kHtml);
-        res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+        HttpAnswer a;
+        if (req.query.count("gameid") == 0) a.body = LeaderboardPage::Index(store.Games(ScoreStore::kMaxListed));
+        else if (!GameID(req, gameid)) return BadGameID();
+        else a.body = LeaderboardPage::Table(gameid, store.Top(gameid, LeaderboardPage::kTableRows));
+        a.contentType = kHtml;
+        a.headers.emplace_back("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+        return a;
     }
 
-    void ApiScores(const httplib::Request& req, httplib::Response& res) {
+    HttpAnswer ApiGames(const HttpRequest&) {
+        HttpAnswer a;
+        a.contentType = kJson;
+        a.body = LeaderboardPage::GamesJson(store.Games(ScoreStore::kMaxListed));
+        return a;
+    }
+
+    HttpAnswer ApiScores(const HttpRequest& req) {
         std::string gameid;
-        if (!GameID(req, res, gameid)) return;
+        if (!GameID(req, gameid)) return BadGameID();
         int limit = LeaderboardPage::kTableRows;
-        if (req.has_param("limit")) {
-            const std::string text = req.get_param_value("limit");
-            char* end = nullptr;
-            const long n = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || n < 1 || n > ScoreStore::kMaxListed) {
-                Answer(res, 400, "limit must be 1 to " + std::to_string(ScoreStore::kMaxListed));
-                return;
+        if (req.query.count("limit") != 0) {
+            std::string text;
+            const std::string range = "limit must be 1 to " + std::to_string(ScoreStore::kMaxListed);
+            if (!req.QueryOnce("limit", text) || text.empty() || text.size() > 4 ||
+                text.find_first_not_of("0123456789") != std::string::npos)
+                return Refuse(400, range);
+            limit = std::stoi(text);
+            if (limit < 1 || limit > ScoreStore::kMaxListed) return Refuse(400, range);
+        }
+        HttpAnswer a;
+        a.contentType = kJson;
+        a.body = LeaderboardPage::ScoresJson(gameid, store.Top(gameid, limit));
+        return a;
+    }
+
+    // A message file: only a regular file of --motd-dir, opened without blocking (a FIFO would wait
+    // for a writer), checked on the open descriptor and read no further than the cap. Anything else
+    // is a 404, logged once per name.
+    HttpAnswer Motd(const HttpRequest& req) {
+        const std::string name = req.path.substr(std::string("/motd/").size());
+        const HttpAnswer missing = HttpAnswer::Text(404, "no such message file");
+        if (options.motdDir.empty() || !IsMotdName(name)) return missing;
+        const int fd = ::open((options.motdDir + "/" + name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return missing;
+        struct stat st{};
+        std::string text;
+        const char* refusal = nullptr;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) refusal = "not a regular file";
+        else if (static_cast<uint64_t>(st.st_size) > kMaxMotdFile) refusal = "over the size cap";
+        else {
+            text.resize(kMaxMotdFile + 1);
+            size_t got = 0;
+            while (got < text.size()) {
+                const ssize_t n = ::read(fd, &text[got], text.size() - got);
+                if (n <= 0) break;
+                got += static_cast<size_t>(n);
             }
-            limit = static_cast<int>(n);
+            text.resize(got);
+            if (got > kMaxMotdFile) refusal = "over the size cap";
         }
-        res.set_content(LeaderboardPage::ScoresJson(gameid, store.Top(gameid, limit)), kJson);
+        ::close(fd);
+        if (refusal) {
+            std::lock_guard<std::mutex> lock(motdMutex);
+            if (motdLogged.size() < kMotdNamesLogged && motdLogged.insert(name).second)
+                log.Event("motd_refused", name + ": " + refusal);
+            HttpAnswer a = missing;
+            a.note = refusal;
+            return a;
+        }
+        HttpAnswer a;
+        a.body = std::move(text);
+        return a;
     }
 
-    void Motd(const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1];
-        std::ifstream file(options.motdDir + "/" + name, std::ios::binary);
-        std::ostringstream text;
-        if (name[0] == '.' || options.motdDir.empty() || !file || !(text << file.rdbuf())) {
-            Answer(res, 404, "no such message file");
-            return;
-        }
-        if (text.str().size() > kMaxMotdFile) {
-            Answer(res, 500, "the message file is too large to serve");
-            return;
-        }
-        res.set_content(text.str(), kText);
-    }
-
-    void Route() {
-        using Handler = void (Impl::*)(const httplib::Request&, httplib::Response&);
-        // Every handler runs inside this guard: a database failure is a 503, never a crash.
-        auto guarded = [this](Handler h) {
-            return [this, h](const httplib::Request& req, httplib::Response& res) {
-                try {
-                    (this->*h)(req, res);
-                } catch (const std::exception& e) {
-                    log.Event("store_error", e.what());
-                    t_note = "store error";
-                    Answer(res, 503, "the score store is unavailable; try again later");
-                }
-            };
-        };
-        http->Post("/logscore", guarded(&Impl::LogScore));
-        http->Post("/logevent", guarded(&Impl::LogEvent));
-        http->Get("/getbestx", guarded(&Impl::GetBest));
-        http->Get("/getallum", guarded(&Impl::GetAll));
-        http->Get("/api/games", guarded(&Impl::ApiGames));
-        http->Get("/api/scores", guarded(&Impl::ApiScores));
-        http->Get("/motd/([A-Za-z0-9_.-]{1,64})", guarded(&Impl::Motd));
-        http->Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-            const bool ok = store.Healthy();
-            Answer(res, ok ? 200 : 503, ok ? "ok" : "the score store does not answer");
-        });
-
-        http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            t_started = std::chrono::steady_clock::now();
-            t_note.clear();
-            if (req.path == "/healthz" || perAddress.Allow(Address(req), steady())) return httplib::Server::HandlerResponse::Unhandled;
-            Answer(res, 429, "too many requests from this address; try again later");
-            return httplib::Server::HandlerResponse::Handled;
-        });
-        http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return;
-            const char* text = res.status == 404 ? "not found" : res.status == 413 ? "the request is too large" : "bad request";
-            res.set_content(std::string(text) + "\n", kText);
-        });
-        http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-            if (res.status == 429) {
-                log.RateLimited(steady());
-                return;
-            }
-            AccessLog::Entry e;
-            e.address = Address(req);
-            e.method = req.method;
-            e.path = req.path;
-            e.status = res.status;
-            e.bytes = res.body.size();
-            e.millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_started).count();
-            e.note = t_note;
-            log.Request(e);
-        });
-    }
-
-    void ApiGames(const httplib::Request&, httplib::Response& res) {
-        res.set_content(LeaderboardPage::GamesJson(store.Games(ScoreStore::kMaxListed)), kJson);
+    HttpAnswer Health(const HttpRequest&) {
+        const ScoreStore::Health health = store.Check();
+        HttpAnswer a;
+        a.status = health == ScoreStore::Health::Ok ? 200 : 503;
+        a.contentType = kJson;
+        a.body = std::string("{\"store\":\"") + ScoreStore::HealthName(health) + "\"}\n";
+        return a;
     }
 };
+
+// Every endpoint: method, path, who may read it cross-origin, its handler, and a body cap other than
+// kMaxBody if it needs one. A new endpoint is a line here and its handler above.
+const ScoreServer::Impl::Route ScoreServer::Impl::kRoutes[] = {
+    {"POST", "/logscore", Cors::Post, &Impl::LogScore},
+    {"POST", "/logevent", Cors::Post, &Impl::LogEvent},
+    {"GET", "/getbestx", Cors::Get, &Impl::GetBest},
+    {"GET", "/getallum", Cors::Get, &Impl::GetAll},
+    {"GET", "/api/games", Cors::Get, &Impl::ApiGames},
+    {"GET", "/api/scores", Cors::Get, &Impl::ApiScores},
+    {"GET", "/motd/", Cors::Get, &Impl::Motd},
+    {"GET", "/healthz", Cors::Get, &Impl::Health},
+};
+
+const ScoreServer::Impl::Route* ScoreServer::Impl::Find(const std::string& path, bool& pathKnown, const std::string& method) {
+    pathKnown = false;
+    for (const Route& r : kRoutes) {
+        const std::string p = r.path;
+        const bool match = p.back() == '/' ? path.size() > p.size() && path.rfind(p, 0) == 0 : path == p;
+        if (!match) continue;
+        pathKnown = true;
+        if (method == r.method) return &r;
+    }
+    return nullptr;
+}
+
+HttpLimits ScoreServer::Impl::Limits(const ServerOptions& o) {
+    HttpLimits l;
+    l.headerSeconds = o.headerSeconds;
+    l.bodySeconds = o.bodySeconds;
+    l.idleSeconds = o.idleSeconds;
+    l.maxBody = 0;
+    for (const Route& r : kRoutes) l.maxBody = std::max(l.maxBody, r.maxBody);
+    l.maxConnections = o.maxConnections;
+    l.maxPerAddress = o.behindProxy ? 0 : o.maxPerAddress;  // behind a proxy every connection is the proxy's
+    return l;
+}
 
 ScoreServer::ScoreServer(ScoreStore& store, AccessLog& log, const ServerOptions& options)
     : impl_(std::make_unique<Impl>(store, log, options)) {}
@@ -254,46 +390,20 @@ void ScoreServer::SetClocks(SteadyClock steady, WallClock wall) {
 
 int ScoreServer::Bind(std::string& error) {
     const ServerOptions& o = impl_->options;
-    std::function<void()> widen;
-    if (o.tlsCert.empty()) {
-        auto plain = std::make_unique<WideBacklog<httplib::Server>>();
-        widen = [server = plain.get()] { server->Widen(); };
-        impl_->http = std::move(plain);
-    } else {
-        auto tls = std::make_unique<WideBacklog<httplib::SSLServer>>(o.tlsCert.c_str(), o.tlsKey.c_str());
-        widen = [server = tls.get()] { server->Widen(); };
-        impl_->http = std::move(tls);
-    }
-    if (!impl_->http->is_valid()) {
-        error = "the TLS certificate or key does not load";
-        return -1;
-    }
-    const size_t threads = static_cast<size_t>(o.threads);
-    impl_->http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    impl_->http->set_payload_max_length(kMaxBody);
-    impl_->http->set_read_timeout(5, 0);
-    impl_->http->set_write_timeout(5, 0);
-    impl_->http->set_keep_alive_timeout(5);
-    impl_->Route();
-    impl_->port = o.port == 0 ? impl_->http->bind_to_any_port(o.host) : (impl_->http->bind_to_port(o.host, o.port) ? o.port : -1);
-    if (impl_->port < 0) error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
-    else widen();
+    impl_->port = impl_->http.Bind(o.host, o.port, o.tlsCert, o.tlsKey, error);
     return impl_->port;
 }
 
 void ScoreServer::Run() {
     impl_->log.Event("listening", BaseUrl());
-    impl_->http->listen_after_bind();
+    impl_->http.Run();
 }
 
-void ScoreServer::Start() {
-    impl_->thread = std::thread([this] { impl_->http->listen_after_bind(); });
-    while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void ScoreServer::Start() { impl_->http.Start(); }
 
 void ScoreServer::Stop() {
-    if (impl_->http) impl_->http->stop();
-    if (impl_->thread.joinable()) impl_->thread.join();
+    impl_->http.Stop();
+    impl_->pool.Stop();
 }
 
 std::string ScoreServer::BaseUrl() const {

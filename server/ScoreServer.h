@@ -16,12 +16,16 @@
 //   GET  /getallum[?gameid=ID] the score pages for browsers
 //   GET  /api/games, /api/scores?gameid=ID[&limit=N]   the same as JSON
 //   GET  /motd/NAME       a message file of --motd-dir
-//   GET  /healthz         "ok" while the database answers, else 503
-// Every refusal is a 4xx with a one-line text body; a database failure is a 503. Posts answer
-// "ok", or for a score stored but not ranked, "not ranked: " and why.
-// Bind, then Run (blocks) or Start (a thread of its own); Stop ends either; safe from any thread.
+//   GET  /healthz         {"store":"ok"} (200) while the store takes writes; "read-only" or "failing", 503
+// Every refusal is a 4xx with a one-line text body naming the field at fault and quoting nothing
+// sent; a database failure or a full work queue is a 503. Posts answer "ok", or for a score stored
+// but not ranked, "not ranked: " and why. Each endpoint answers cross-origin requests (CORS) for the
+// origins of its kind in the options, and OPTIONS preflights.
+// The network threads only parse and route: every handler runs on a bounded pool of store threads.
+// Bind, then Run (blocks) or Start (threads of its own); Stop ends either; safe from any thread.
 class ScoreServer {
 public:
+    // The largest body: the five fields at their longest, every byte percent-escaped, fit in it.
     static constexpr size_t kMaxBody = 16 * 1024;
     static constexpr size_t kMaxMotdFile = 64 * 1024;
 

@@ -17,8 +17,15 @@ const std::vector<ScoreStore::Migration>& ScoreStore::Migrations() {
             " id {ID}, gameid TEXT NOT NULL, platform TEXT NOT NULL, builddate TEXT NOT NULL,"
             " userid TEXT NOT NULL, event TEXT NOT NULL, address TEXT NOT NULL, received_at BIGINT NOT NULL);"
             "CREATE INDEX events_game ON events (gameid, id);"},
+        // A client's recent posts, for the repeat check.
+        {2, "CREATE INDEX scores_client ON scores (userid, received_at);"
+            "CREATE INDEX events_client ON events (userid, received_at);"},
     };
     return steps;
+}
+
+const char* ScoreStore::HealthName(Health health) {
+    return health == Health::Ok ? "ok" : health == Health::ReadOnly ? "read-only" : "failing";
 }
 
 std::unique_ptr<ScoreStore> ScoreStore::Open(const std::string& url, std::string& error) {

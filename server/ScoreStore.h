@@ -13,7 +13,12 @@
 //   sqlite:PATH                  one file in WAL mode, no set-up; several processes may share it
 //   postgresql://USER@HOST/DB    (or postgres://, or any libpq URL) for several server instances
 // Every call is safe from any thread. Statements are prepared with parameters, never pasted text.
-// A failing database throws std::runtime_error; the caller answers 503.
+// A failing database throws std::runtime_error (its text says why: the disk is full, a file is
+// over its size limit, the file system is read-only...); the caller answers 503.
+// A post is stored once: AddScore and AddEvent keep no second row for one identical to a row of the
+// same userid received up to kRepeatSeconds before it (same game id, platform, build date and
+// record), so a client that retries after losing the answer makes no duplicate; they answer the
+// stored row's id either way.
 struct StoredScore {
     int64_t              id = 0;
     std::string          gameid, platform, builddate, userid, address;
@@ -45,6 +50,13 @@ public:
     };
     static const std::vector<Migration>& Migrations();
     static constexpr int kMaxListed = 1000;  // the most rows Top, Games and Events answer
+    static constexpr int64_t kRepeatSeconds = 300;
+
+    // Whether the store takes writes: Ok; ReadOnly when it answers but its last write failed (a full
+    // disk, a file-size limit, a read-only file system; until a write succeeds again) or the database
+    // is read-only; Failing when it does not answer at all.
+    enum class Health { Ok, ReadOnly, Failing };
+    static const char* HealthName(Health health);  // "ok", "read-only", "failing"
 
     // Opens the store the URL names and brings its schema up to date; null with a reason on failure.
     static std::unique_ptr<ScoreStore> Open(const std::string& url, std::string& error);
@@ -60,5 +72,5 @@ public:
     virtual std::vector<StoredEvent>   Events(const std::string& gameid, int limit) = 0;  // newest first
     virtual int64_t CountScores(const std::string& gameid) = 0;  // ranked and rejected
     virtual int     SchemaVersion() = 0;
-    virtual bool    Healthy() = 0;  // the database answers
+    virtual Health  Check() = 0;
 };

@@ -15,6 +15,23 @@ bool ReadNumber(const std::string& text, double lowest, double highest, double& 
     return true;
 }
 
+// A comma-separated list of origins ("https://game.example" or "*"); "" or "none" for none.
+bool ReadOrigins(const std::string& text, std::vector<std::string>& origins) {
+    origins.clear();
+    if (text.empty() || text == "none") return true;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t end = text.find(',', from);
+        if (end == std::string::npos) end = text.size();
+        const std::string origin = text.substr(from, end - from);
+        const bool ok = origin == "*" || origin.rfind("http://", 0) == 0 || origin.rfind("https://", 0) == 0;
+        if (!ok || origin.find_first_of(" /", origin.find("//") + 2) != std::string::npos) return false;
+        origins.push_back(origin);
+        from = end + 1;
+    }
+    return true;
+}
+
 bool ReadListen(const std::string& text, std::string& host, int& port) {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
@@ -34,7 +51,15 @@ std::string ServerOptions::Usage() {
            "  --motd-dir DIR           serve the message files of DIR under /motd/\n"
            "  --tls-cert FILE --tls-key FILE   serve HTTPS (else run behind a TLS proxy)\n"
            "  --behind-proxy           the client address is the last X-Forwarded-For entry\n"
-           "  --threads N              requests served at once (default 32)\n"
+           "  --threads N              store requests served at once (default 32)\n"
+           "  --queue N                store requests waiting beyond those; more are answered 503 (default 1000)\n"
+           "  --max-connections N      connections open at once (default 10000)\n"
+           "  --max-per-address N      connections open at once from one address (default 256; 0 = no cap)\n"
+           "  --header-timeout S       seconds for a request's headers (default 10)\n"
+           "  --body-timeout S         seconds for a request's body (default 10)\n"
+           "  --idle-timeout S         seconds a kept-alive connection waits for its next request (default 5)\n"
+           "  --cors-get ORIGINS       origins whose pages may read the GET answers (default *)\n"
+           "  --cors-post ORIGINS      origins whose pages may post (default none); comma-separated, * = any\n"
            "  --rate-address N         requests a minute per address (default 600; 0 = no limit)\n"
            "  --rate-client N          posts a minute per client id (default 60; 0 = no limit)\n"
            "  --access-log FILE|-      JSON lines, to FILE or standard output (default -)\n"
@@ -64,6 +89,21 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, const char* envi
         else if (a == "--tls-cert") tlsCert = v;
         else if (a == "--tls-key") tlsKey = v;
         else if (a == "--access-log") accessLog = v;
+        else if (a == "--cors-get" || a == "--cors-post") {
+            if (!ReadOrigins(v, a == "--cors-get" ? corsGet : corsPost)) {
+                error = a + " wants origins like https://host:port, comma-separated, or *, not " + v;
+                return false;
+            }
+        } else if (a == "--queue" || a == "--max-connections" || a == "--max-per-address") {
+            if (!ReadNumber(v, a == "--max-connections" ? 1 : 0, 1e6, n) || n != static_cast<int>(n)) {
+                error = a + " wants a number, not " + v;
+                return false;
+            }
+            (a == "--queue" ? queue : a == "--max-connections" ? maxConnections : maxPerAddress) = static_cast<int>(n);
+        } else if (a == "--header-timeout" || a == "--body-timeout" || a == "--idle-timeout") {
+            if (!ReadNumber(v, 0.01, 3600, n)) { error = a + " wants seconds, not " + v; return false; }
+            (a == "--header-timeout" ? headerSeconds : a == "--body-timeout" ? bodySeconds : idleSeconds) = n;
+        }
         else if (a == "--threads" || a == "--rate-address" || a == "--rate-client" || a == "--access-log-max-mb") {
             const bool count = a == "--threads" || a == "--access-log-max-mb";
             if (!ReadNumber(v, count ? 1 : 0, count ? 4096 : 1e9, n)) { error = a + " wants a number, not " + v; return false; }

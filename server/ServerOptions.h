@@ -18,6 +18,12 @@ struct ServerOptions {
     std::string accessLog = "-";           // "-" = standard output
     int         accessLogMaxMb = 64;
     bool        behindProxy = false;       // take the address from the proxy's X-Forwarded-For
+    int         queue = 1000;              // store requests waiting for a thread; beyond, 503 at once
+    int         maxConnections = 10000;    // open at once
+    int         maxPerAddress = 256;       // open at once from one address (not behind a proxy)
+    double      headerSeconds = 10, bodySeconds = 10, idleSeconds = 5;
+    std::vector<std::string> corsGet = {"*"};  // origins that may read the GET answers; "*" = any
+    std::vector<std::string> corsPost;         // origins whose pages may post; none by default
     bool        help = false, version = false;
 
     static constexpr const char* s_DbVariable = "SKARVERS_SERVER_DB";

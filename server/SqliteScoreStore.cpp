@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -82,7 +88,7 @@ private:
     int                     bound_ = 0;
 };
 
-SqliteScoreStore::SqliteScoreStore(const std::string& path) {
+SqliteScoreStore::SqliteScoreStore(const std::string& path) : path_(path) {
     if (path.empty()) throw std::runtime_error("sqlite: needs a file path (sqlite:scores.db)");
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
         SQLITE_OK) {
@@ -95,6 +101,7 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
     try {
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA synchronous=FULL");
+        Execute("PRAGMA journal_size_limit=" + std::to_string(kWalBytes));
         Migrate();
     } catch (...) {
         sqlite3_close(db_);
@@ -105,8 +112,35 @@ SqliteScoreStore::SqliteScoreStore(const std::string& path) {
 
 SqliteScoreStore::~SqliteScoreStore() { sqlite3_close(db_); }
 
+// Why a write to the file failed, looked for where it can be seen afterwards (SQLite's own errno
+// is gone by then): the file system, its free space, the process's file-size limit.
+std::string SqliteScoreStore::DiskReason() const {
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    struct statvfs fs{};
+    if (::statvfs(folder.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return std::strerror(EROFS);
+        if (static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize < kWalBytes) return std::strerror(ENOSPC);
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        for (const std::string& file : {path_, path_ + "-wal"}) {
+            struct stat st{};
+            if (::stat(file.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) + 65536 >= limit.rlim_cur)
+                return std::strerror(EFBIG);
+        }
+    }
+    return "";
+}
+
 void SqliteScoreStore::Fail(const char* what) const {
-    throw std::runtime_error(std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_));
+    std::string why = std::string("sqlite ") + what + ": " + sqlite3_errmsg(db_);
+    const int code = sqlite3_errcode(db_);
+    if (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+        const std::string reason = DiskReason();
+        if (!reason.empty()) why += " (" + reason + ")";
+    }
+    throw std::runtime_error(why);
 }
 
 void SqliteScoreStore::Execute(const std::string& sql) {
@@ -137,50 +171,59 @@ void SqliteScoreStore::Migrate() {
 struct SqliteScoreStore::Write {
     std::function<int64_t()> insert;
     std::promise<int64_t>    done;
+    bool                     finished = false;  // under queueMutex_
 };
 
+// Whoever finds no commit under way commits every write waiting by then, its own among them, in one
+// transaction, then hands over: a writer still waiting takes the next batch, so no caller is held
+// longer than the batch before its own and its own.
 int64_t SqliteScoreStore::Commit(std::function<int64_t()> insert) {
     Write mine{std::move(insert), {}};
     std::future<int64_t> result = mine.done.get_future();
     std::unique_lock<std::mutex> queue(queueMutex_);
     queue_.push_back(&mine);
-    if (committing_) {
+    queueReady_.wait(queue, [&] { return mine.finished || !committing_; });
+    if (mine.finished) {
         queue.unlock();
         return result.get();
     }
     committing_ = true;
-    while (!queue_.empty()) {
-        std::vector<Write*> batch;
-        batch.swap(queue_);
-        queue.unlock();
-        std::vector<std::pair<int64_t, std::exception_ptr>> outcomes(batch.size());
-        std::exception_ptr failed;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            try {
-                Execute("BEGIN IMMEDIATE");
-                for (size_t i = 0; i < batch.size(); ++i) {
-                    try {
-                        outcomes[i].first = batch[i]->insert();
-                    } catch (...) {
-                        outcomes[i].second = std::current_exception();
-                    }
+    std::vector<Write*> batch;
+    batch.swap(queue_);
+    queue.unlock();
+    std::vector<std::pair<int64_t, std::exception_ptr>> outcomes(batch.size());
+    std::exception_ptr failed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (writeFailed_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        try {
+            Execute("BEGIN IMMEDIATE");
+            for (size_t i = 0; i < batch.size(); ++i) {
+                try {
+                    outcomes[i].first = batch[i]->insert();
+                } catch (...) {
+                    outcomes[i].second = std::current_exception();
                 }
-                Execute("COMMIT");
-            } catch (...) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                failed = std::current_exception();
             }
+            Execute("COMMIT");
+            writeFailed_ = false;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            failed = std::current_exception();
+            const int code = sqlite3_errcode(db_);
+            if (code != SQLITE_BUSY && code != SQLITE_LOCKED) writeFailed_ = true;
         }
-        for (size_t i = 0; i < batch.size(); ++i) {
-            const std::exception_ptr error = failed ? failed : outcomes[i].second;
-            if (error) batch[i]->done.set_exception(error);
-            else batch[i]->done.set_value(outcomes[i].first);
-        }
-        queue.lock();
     }
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const std::exception_ptr error = failed ? failed : outcomes[i].second;
+        if (error) batch[i]->done.set_exception(error);
+        else batch[i]->done.set_value(outcomes[i].first);
+    }
+    queue.lock();
+    for (Write* w : batch) w->finished = true;
     committing_ = false;
     queue.unlock();
+    queueReady_.notify_all();
     return result.get();
 }
 
@@ -192,7 +235,27 @@ int64_t SqliteScoreStore::AddEvent(const StoredEvent& e) {
     return Commit([this, &e] { return InsertEvent(e); });
 }
 
+int64_t SqliteScoreStore::Repeated(const StoredScore& s) {
+    Statement same(*this,
+                   "SELECT id FROM scores WHERE userid = ? AND received_at BETWEEN ? AND ? AND gameid = ? AND platform = ?"
+                   " AND builddate = ? AND score = ? AND wave = ? AND time_s = ? AND extra = ? AND comment = ? LIMIT 1");
+    same.Bind(s.userid).Bind(s.receivedAt - kRepeatSeconds).Bind(s.receivedAt).Bind(s.gameid).Bind(s.platform).Bind(s.builddate)
+        .Bind(int64_t{s.entry.Score}).Bind(int64_t{s.entry.Wave}).Bind(static_cast<double>(s.entry.Time)).Bind(s.entry.Extra)
+        .Bind(s.entry.Comment);
+    return same.Step() ? same.Int(0) : 0;
+}
+
+int64_t SqliteScoreStore::Repeated(const StoredEvent& e) {
+    Statement same(*this,
+                   "SELECT id FROM events WHERE userid = ? AND received_at BETWEEN ? AND ? AND gameid = ? AND platform = ?"
+                   " AND builddate = ? AND event = ? LIMIT 1");
+    same.Bind(e.userid).Bind(e.receivedAt - kRepeatSeconds).Bind(e.receivedAt).Bind(e.gameid).Bind(e.platform).Bind(e.builddate)
+        .Bind(e.event);
+    return same.Step() ? same.Int(0) : 0;
+}
+
 int64_t SqliteScoreStore::InsertScore(const StoredScore& s) {
+    if (const int64_t earlier = Repeated(s)) return earlier;
     Statement insert(*this,
                      "INSERT INTO scores (gameid, platform, builddate, userid, score, wave, time_s, extra, comment,"
                      " ranked, verdict, address, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -203,6 +266,7 @@ int64_t SqliteScoreStore::InsertScore(const StoredScore& s) {
 }
 
 int64_t SqliteScoreStore::InsertEvent(const StoredEvent& e) {
+    if (const int64_t earlier = Repeated(e)) return earlier;
     Statement insert(*this,
                      "INSERT INTO events (gameid, platform, builddate, userid, event, address, received_at)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -264,12 +328,14 @@ int SqliteScoreStore::SchemaVersion() {
     return static_cast<int>(query.Int(0));
 }
 
-bool SqliteScoreStore::Healthy() {
+ScoreStore::Health SqliteScoreStore::Check() {
     try {
         std::lock_guard<std::mutex> lock(mutex_);
-        Statement query(*this, "SELECT 1");
-        return query.Step();
+        Statement query(*this, "SELECT COUNT(*) FROM schema_migrations");
+        if (!query.Step()) return Health::Failing;
+        if (sqlite3_db_readonly(db_, "main") == 1 || writeFailed_) return Health::ReadOnly;
+        return Health::Ok;
     } catch (const std::exception&) {
-        return false;
+        return Health::Failing;
     }
 }

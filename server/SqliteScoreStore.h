@@ -2,6 +2,8 @@
 
 #include "server/ScoreStore.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -14,7 +16,10 @@ struct sqlite3_stmt;
 // power loss). One connection behind a lock: SQLite writes one transaction at a time anyway, and
 // readers of other processes still see a consistent file. Writes commit in groups: whoever finds no
 // commit under way runs every insert waiting by then in one transaction, so one disk flush serves
-// them all, and each caller returns once its own row is on disk.
+// them all, then leaves the next group to a writer still waiting; each caller returns once its own
+// row is on disk. The WAL is checkpointed and cut
+// back to kWalBytes, so it cannot keep a disk full; after a write fails (full disk, file-size limit,
+// read-only file system) every later write first checkpoints, so writes resume once space returns.
 class SqliteScoreStore : public ScoreStore {
 public:
     explicit SqliteScoreStore(const std::string& path);  // throws when the file cannot be opened
@@ -30,7 +35,9 @@ public:
     std::vector<StoredEvent>   Events(const std::string& gameid, int limit) override;
     int64_t CountScores(const std::string& gameid) override;
     int     SchemaVersion() override;
-    bool    Healthy() override;
+    Health  Check() override;
+
+    static constexpr int64_t kWalBytes = 4 << 20;
 
 private:
     class Statement;
@@ -38,13 +45,20 @@ private:
     int64_t Commit(std::function<int64_t()> insert);
     int64_t InsertScore(const StoredScore& score);  // inside Commit's transaction
     int64_t InsertEvent(const StoredEvent& event);
+    int64_t Repeated(const StoredScore& score);  // the earlier identical row's id, or 0
+    int64_t Repeated(const StoredEvent& event);
     void Execute(const std::string& sql);
     void Migrate();
     [[noreturn]] void Fail(const char* what) const;
+    std::string DiskReason() const;
+
+    std::string         path_;
 
     std::mutex          mutex_;  // the connection
     sqlite3*            db_ = nullptr;
     std::mutex          queueMutex_;
+    std::condition_variable queueReady_;
     std::vector<Write*> queue_;
     bool                committing_ = false;
+    std::atomic<bool>   writeFailed_{false};
 };

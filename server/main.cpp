@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -53,6 +54,19 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit must not kill the server: the write fails (EFBIG) and the post is a 503.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Every connection is a descriptor: take the hard limit, and keep the connection cap under it.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        const rlim_t spare = 64;  // the store, the log, the listening socket
+        if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur > spare &&
+            static_cast<rlim_t>(options.maxConnections) > files.rlim_cur - spare)
+            options.maxConnections = static_cast<int>(files.rlim_cur - spare);
+    }
 
     ScoreServer server(*store, *log, options);
     if (server.Bind(error) < 0) {
@@ -65,7 +79,7 @@ int main(int argc, char** argv) {
         log->Event("stopping", signal == SIGINT ? "SIGINT" : "SIGTERM");
         server.Stop();
     });
-    stopper.detach();
-    server.Run();
+    server.Run();    // returns once the stopper has called Stop
+    stopper.join();  // and the server is not taken down under it
     return 0;
 }

@@ -8,7 +8,7 @@ SKARVERS_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-play libgles-dev libegl-dev xvfb xauth
   python3 espeak-ng sox librsvg2-bin openssl
-  libcpp-httplib-dev libpqxx-dev
+  libboost-dev libssl-dev libpqxx-dev libcpp-httplib-dev
 )
 
 # Only CI's fuzzing needs these (clang and its libFuzzer runtime): .ci/run passes them to

@@ -52,11 +52,11 @@ TEST_P(ScoreServerTest, HostileOrBrokenPostsGetAClearRefusalAndStoreNothing) {
     noUser.erase("userid");
     const Case cases[] = {
         {"missing field", noUser, 400, "userid is missing\n"},
-        {"lenient text", Fields("Score: 100"), 400, "Score \" 100\" is not a plain number in range\n"},
-        {"unknown key", Fields("Score:100 | Cheat:1"), 400, "\"Cheat\" is unknown, repeated or out of order\n"},
+        {"lenient text", Fields("Score: 100"), 400, "Score must be a whole number from 1 to 2147483647\n"},
+        {"unknown key", Fields("Score:100 | Cheat:1"), 400, "the record holds an unknown, repeated or out-of-order key\n"},
         {"score not first", Fields("Wave:3 | Score:100"), 400, "the record does not start with Score\n"},
-        {"zero", Fields("Score:0 | Time:10"), 400, "Score must be above 0\n"},
-        {"overflow", Fields("Score:99999999999"), 400, "Score \"99999999999\" is not a plain number in range\n"},
+        {"zero", Fields("Score:0 | Time:10"), 400, "Score must be a whole number from 1 to 2147483647\n"},
+        {"overflow", Fields("Score:99999999999"), 400, "Score must be a whole number from 1 to 2147483647\n"},
         {"long record", Fields("Score:1 | Extra:" + std::string(600, 'x')), 400, "the score record is too long\n"},
         {"bad game id", Fields("Score:100", "a/../b"), 400, "gameid may hold only letters, digits, '.', '_' and '-'\n"},
     };
@@ -100,11 +100,12 @@ SKARVERS_BOTH_STORES(RateLimitedServerTest);
 
 TEST_P(RateLimitedServerTest, EachClientIdAndEachAddressHasABudgetThatRefills) {
     std::vector<int> statuses;
-    for (int i = 0; i < 4; ++i) statuses.push_back(Post("/logevent", Fields("e", "zunn", "client-aaaa"))->status);
+    for (int i = 0; i < 4; ++i)
+        statuses.push_back(Post("/logevent", Fields("e" + std::to_string(i), "zunn", "client-aaaa"))->status);
     EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429}));
     EXPECT_EQ(Post("/logevent", Fields("e", "zunn", "client-bbbb"))->status, 200) << "another client id";
     now_ = now_ + 20.0;  // one post earned back
-    EXPECT_EQ(Post("/logevent", Fields("e", "zunn", "client-aaaa"))->status, 200);
+    EXPECT_EQ(Post("/logevent", Fields("e4", "zunn", "client-aaaa"))->status, 200);
 
     int refused = 0;
     for (int i = 0; i < 10; ++i) refused += client_->Get("/getbestx?gameid=zunn")->status == 429;
@@ -146,7 +147,7 @@ TEST_P(ScoreServerTest, ThePagesAndTheApiListRankedScoresWithEveryValueEscaped) 
     EXPECT_NE(api->body.find("\"rank\":1,\"score\":7000,\"wave\":4,\"time\":125"), std::string::npos) << api->body;
     EXPECT_EQ(api->body.find("3000"), std::string::npos);
     EXPECT_EQ(client_->Get("/api/scores?gameid=g&limit=0")->status, 400);
-    EXPECT_EQ(client_->Get("/healthz")->body, "ok\n");
+    EXPECT_EQ(client_->Get("/healthz")->body, "{\"store\":\"ok\"}\n");
 }
 
 TEST_P(ScoreServerTest, TheAccessLogIsOneJsonObjectPerLine) {
@@ -165,6 +166,45 @@ TEST_P(ScoreServerTest, TheAccessLogIsOneJsonObjectPerLine) {
     EXPECT_EQ(requests, 3);
     EXPECT_NE(Log().find("\"method\":\"POST\",\"path\":\"/logscore\",\"status\":200"), std::string::npos);
     EXPECT_NE(Log().find("\"path\":\"/nothing-here\",\"status\":404"), std::string::npos);
+}
+
+class CorsServerTest : public ServerTest {
+    void Configure(ServerOptions& o) override { o.corsPost = {"https://play.skarvers.example"}; }
+};
+SKARVERS_BOTH_STORES(CorsServerTest);
+
+// A page of another origin may read every GET answer; only the configured origins may post; a
+// preflight names what the endpoint allows.
+TEST_P(CorsServerTest, GetsAreReadableFromAnyOriginAndPostsOnlyFromTheConfiguredOnes) {
+    Post("/logscore", Fields("Score:4000 | Time:100 | Wave:3"));
+    const httplib::Headers browser = {{"Origin", "http://127.0.0.1:9999"}};
+    auto best = client_->Get("/getbestx?gameid=org.skarvers.arcade-hszunnbasic", browser);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(best->body, "Score:4000 | Time:100 | Wave:3");
+
+    const std::string form = "gameid=zunn&platform=p&builddate=b&userid=cors-client&appevent=";
+    auto stranger = client_->Post("/logevent", browser, form + "e1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(stranger);
+    EXPECT_FALSE(stranger->has_header("Access-Control-Allow-Origin")) << "a page of an unlisted origin cannot read it";
+    auto game = client_->Post("/logevent", {{"Origin", "https://play.skarvers.example"}}, form + "e2",
+                              "application/x-www-form-urlencoded");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->get_header_value("Access-Control-Allow-Origin"), "https://play.skarvers.example");
+    EXPECT_EQ(game->get_header_value("Vary"), "Origin");
+
+    auto preflight = client_->Options("/logscore", {{"Origin", "https://play.skarvers.example"},
+                                                    {"Access-Control-Request-Method", "POST"}});
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "https://play.skarvers.example");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "POST, OPTIONS");
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+    auto readPreflight = client_->Options("/api/scores", {{"Origin", "http://x:1"}, {"Access-Control-Request-Method", "GET"}});
+    ASSERT_TRUE(readPreflight);
+    EXPECT_EQ(readPreflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(client_->Options("/nothing-here")->status, 404);
+    EXPECT_EQ(client_->Delete("/getbestx")->status, 405);
 }
 
 // Served over HTTPS with the test's own certificates.

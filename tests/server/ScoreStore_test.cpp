@@ -81,7 +81,7 @@ TEST_P(ScoreStoreTest, ReopeningMigratesNothingTwiceAndASecondStoreSeesTheFirsts
     EXPECT_EQ(second->Best("g")->entry.Score, 1234);
     second->AddScore(Score("g", 4321));
     EXPECT_EQ(store_->Best("g")->entry.Score, 4321) << "two server instances on one database share the best";
-    EXPECT_TRUE(store_->Healthy());
+    EXPECT_EQ(store_->Check(), ScoreStore::Health::Ok);
 }
 
 TEST_P(ScoreStoreTest, ScoresAddedFromManyThreadsAreAllKept) {
@@ -94,6 +94,30 @@ TEST_P(ScoreStoreTest, ScoresAddedFromManyThreadsAreAllKept) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(store_->CountScores("g"), kThreads * kEach);
     EXPECT_EQ(store_->Best("g")->entry.Score, (kThreads - 1) * 1000 + kEach);
+}
+
+TEST_P(ScoreStoreTest, AnIdenticalPostFromOneClientWithinTheWindowIsStoredOnce) {
+    const StoredScore s = Score("g", 4000);
+    const int64_t id = store_->AddScore(s);
+    EXPECT_EQ(store_->AddScore(s), id) << "a retry answers the stored row";
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) threads.emplace_back([&] { store_->AddScore(Score("g", 5000)); });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(store_->CountScores("g"), 2) << "copies sent at once are one post";
+
+    StoredScore other = s;
+    other.userid = "user-0002";
+    StoredScore later = s;
+    later.receivedAt += ScoreStore::kRepeatSeconds + 1;
+    StoredScore changed = s;
+    changed.entry.Extra = "PowerupCount:2";
+    for (const StoredScore& distinct : {other, later, changed}) EXPECT_NE(store_->AddScore(distinct), id);
+    EXPECT_EQ(store_->CountScores("g"), 5);
+
+    const StoredEvent e{0, "zunn", "Linux(1x1x1)", "20231202-1240", "user-0001", "AppLaunched/plays:0", "127.0.0.1", 1700000000};
+    store_->AddEvent(e);
+    store_->AddEvent(e);
+    EXPECT_EQ(store_->Events("zunn", 10).size(), 1u);
 }
 
 TEST(ScoreStoreOpenTest, AnUnknownOrUnreachableDatabaseIsAReasonNotACrash) {

@@ -39,6 +39,12 @@ TEST(PostedFieldsTest, APostNeedsEachFieldOnceWithinItsLengthAsCleanText) {
         {"appevent", "bad \xC3 utf8", false, "appevent is not UTF-8 text without control characters"},
         {"appevent", "overlong \xC0\xAF", false, "appevent is not UTF-8 text without control characters"},
         {"appevent", "fine \xC3\xA9\xE2\x82\xAC\xF0\x9F\x9A\x80", false, ""},
+        {"appevent", "next line \xC2\x85", false, "appevent is not UTF-8 text without control characters"},
+        {"platform", "C1 \xC2\x9F", false, "platform is not UTF-8 text without control characters"},
+        {"appevent", "non-character \xEF\xBF\xBF", false, "appevent is not UTF-8 text without control characters"},
+        {"appevent", "non-character \xF0\x9F\xBF\xBE", false, "appevent is not UTF-8 text without control characters"},
+        {"appevent", "non-character \xEF\xB7\xAF", false, "appevent is not UTF-8 text without control characters"},
+        {"appevent", "just past \xC2\xA0\xEF\xB7\xB0", false, ""},
     };
     for (const Case& c : cases) {
         Form form = GoodForm();
@@ -155,6 +161,14 @@ TEST(ServerOptionsTest, TheCommandLineIsReadStrictly) {
         {{"--db", "sqlite:s", "--threads", "0"}, nullptr, "--threads wants a number, not 0"},
         {{"--db", "sqlite:s", "--tls-cert", "c.pem"}, nullptr, "--tls-cert and --tls-key go together"},
         {{"--db", "sqlite:s", "--bogus", "1"}, nullptr, "unknown option --bogus"},
+        {{"--db", "sqlite:s", "--cors-post", "https://a.example,http://b:8000", "--cors-get", "none"}, nullptr, ""},
+        {{"--db", "sqlite:s", "--cors-post", "a.example"}, nullptr,
+         "--cors-post wants origins like https://host:port, comma-separated, or *, not a.example"},
+        {{"--db", "sqlite:s", "--cors-get", "https://a.example/path"}, nullptr,
+         "--cors-get wants origins like https://host:port, comma-separated, or *, not https://a.example/path"},
+        {{"--db", "sqlite:s", "--header-timeout", "0"}, nullptr, "--header-timeout wants seconds, not 0"},
+        {{"--db", "sqlite:s", "--max-connections", "0"}, nullptr, "--max-connections wants a number, not 0"},
+        {{"--db", "sqlite:s", "--queue", "0", "--max-per-address", "0"}, nullptr, ""},
         {{"--help"}, nullptr, ""},
     };
     for (const Case& c : cases) {
