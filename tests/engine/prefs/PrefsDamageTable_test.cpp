@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,8 @@ constexpr size_t pageBytes = 4096;
 const std::string copyName = std::string(Prefs::fileName) + ".last-good";
 
 std::string Flipped(std::string bytes, size_t bit) {
+    EXPECT_LT(bit / 8, bytes.size());
+    if (bit / 8 >= bytes.size()) return bytes;
     bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
     return bytes;
 }
@@ -61,8 +64,9 @@ struct RowBytes {
 std::vector<RowBytes> RowsOf(const std::string& file) {
     std::vector<RowBytes> rows;
     engine::ScanPrefsPages(file, [&](const engine::PrefsPageRow& row) {
-        const size_t at = static_cast<size_t>(row.key.data() - file.data());
-        rows.push_back({at, at + row.key.size(), at + row.key.size() + 12});
+        const size_t at      = static_cast<size_t>(row.key.data() - file.data());
+        const size_t pageEnd = std::min(file.size(), (at / pageBytes + 1) * pageBytes);
+        rows.push_back({at, at + row.key.size(), std::min(at + row.key.size() + 12, pageEnd)});
     });
     return rows;
 }
