@@ -24,7 +24,7 @@ fi
 
 emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKARVERS_SQLITE_DIR="$deps/sqlite" \
   -DSKARVERS_WERROR="${SKARVERS_WERROR:-OFF}" >/dev/null
-cmake --build "$out/cmake" -j "$(nproc)" --target skarvers
+cmake --build "$out/cmake" -j "${SKARVERS_JOBS:-4}" --target skarvers
 
 # The data package: the committed assets and the fonts the configure step copied.
 python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers.data" --preload "$root/assets@/assets" \
