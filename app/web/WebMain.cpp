@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +51,9 @@ constexpr const char* kCanvas       = "#canvas";
 constexpr const char* kDataDir      = "/store"; // the store's working copy; the page keeps the records
 constexpr float       kFirstStep    = 1.0f / 60.0f;
 constexpr double      kSyncSeconds  = 0.5;      // how often what changed in the store goes to the page
-constexpr size_t      kStatsFrames  = 600;      // the frame-time figures cover the last ten seconds
+constexpr size_t      kStatsFrames  = 3600;     // the frame-time figures cover the last minute at 60 fps
+constexpr double      kLongFrameMs  = 20.0;     // an interval over this is a frame the player sees missed
+constexpr size_t      kSceneHitches = 16;       // the first frames of the last scenes entered
 // A frame may come this much early and still count for the target rate: the browser's frames jitter.
 constexpr double      kPacingSlack  = 0.002;
 
@@ -92,6 +95,8 @@ struct WebRun {
     std::array<double, kStatsFrames>      frameMs{};        // CPU time of each RunFrame, a ring
     std::array<double, kStatsFrames>      intervalMs{};     // time from the frame before, a ring
     size_t                                measured   = 0;
+    std::string                           lastScene;
+    std::vector<std::pair<std::string, double>> sceneHitches;  // scene, CPU ms of its first frame
     long                                  contextLosses   = 0;
     long                                  contextRestores = 0;
     std::string                           statsText;
@@ -143,8 +148,17 @@ void Frame(void* user) {
     if (run.frame > 0 && target > 0 && elapsed + kPacingSlack < 1.0 / target) return;  // a faster screen than the game
     const float step = run.frame == 0 ? kFirstStep : static_cast<float>(elapsed);
     run.lastFrame = now;
+    app::web::TakeRemoteChanges();
     run.engine->RunFrame(step);
-    run.frameMs[run.measured % kStatsFrames]    = emscripten_get_now() - now;
+    const double cpuMs = emscripten_get_now() - now;
+    run.frameMs[run.measured % kStatsFrames]    = cpuMs;
+    // A scene's first frame builds it (models, GUI atlases): the start-up hitches, kept per scene.
+    const std::string& scene = engine::SceneManager::ActiveScene().name;
+    if (scene != run.lastScene) {
+        run.lastScene = scene;
+        if (run.sceneHitches.size() == kSceneHitches) run.sceneHitches.erase(run.sceneHitches.begin());
+        run.sceneHitches.emplace_back(scene, cpuMs);
+    }
     run.intervalMs[run.measured % kStatsFrames] = run.frame == 0 ? 0.0 : elapsed * 1000.0;
     if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); if (Module.skarversFirstFrameDrawn) setTimeout(Module.skarversFirstFrameDrawn, 0); });
     ++run.measured;
@@ -172,9 +186,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
     auto figures = [n](const std::array<double, kStatsFrames>& ring) {
         const std::vector<double> values(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(n));
         app::JsonLine             ms;
-        ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100));
+        ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100))
+            .Add("over_20ms", static_cast<long>(std::count_if(values.begin(), values.end(), [](double v) { return v > kLongFrameMs; })))
+            .Add("frames", static_cast<long>(values.size()));
         return ms.str();
     };
+    std::string hitches = "[";  // [["scene", ms], ...]; scene names are plain identifiers
+    for (const auto& [scene, ms] : run.sceneHitches) {
+        char item[96];
+        std::snprintf(item, sizeof item, "%s[\"%s\", %.1f]", hitches.size() > 1 ? ", " : "", scene.c_str(), ms);
+        hitches += item;
+    }
+    hitches += "]";
     const glm::ivec2 size = run.window->drawableSize();
     app::JsonLine    line;
     line.Add("frames", run.frame)
@@ -183,6 +206,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
         .Add("height", static_cast<long>(size.y))
         .AddRaw("frame_ms", figures(run.frameMs))
         .AddRaw("interval_ms", figures(run.intervalMs))
+        .AddRaw("scene_first_frame_ms", hitches)
         .Add("scenes", engine::SceneManager::History())
         .Add("store_notice", static_cast<long>(mainmenu::s_StoreNotice))
         .Add("context_losses", run.contextLosses)

@@ -2,6 +2,9 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsSaved.h"
+#include "game/CounterSet.h"
+#include "game/STATE.h"
+#include "highscores/HighScoreLocal.h"
 
 #include <emscripten/emscripten.h>
 
@@ -23,6 +26,8 @@ struct Record {
     std::string text;
     bool operator==(const Record& o) const { return type == o.type && text == o.text; }
 };
+
+bool gRemoteChanges = false;  // set by the page since the last frame
 
 // What the page holds, so that a save sends only what differs from it.
 std::map<std::string, Record>& Known() {
@@ -72,6 +77,16 @@ void BootStore() {
     engine::PrefsSaved().Listen("web store", OnSaved);
     EM_ASM({ Module.skarversMainRan = true; Module.skarversStore.replay(); });  // skarvers_web_store_set for each record
     engine::Prefs::Save();                         // the file now matches; nothing goes back to the page
+    gRemoteChanges = false;                        // nothing has read the store yet
+}
+
+// The game keeps the score table and the all-time counters in memory once read; another tab's changes
+// reach them here, so that this tab's next game over adds to them instead of writing its older copy.
+void TakeRemoteChanges() {
+    if (!gRemoteChanges) return;
+    gRemoteChanges = false;
+    HighScoreLocal::Reload();
+    STATE::cs_alltime().Read(CounterSet::s_prefix_alltime);
 }
 
 }  // namespace app::web
@@ -79,6 +94,7 @@ void BootStore() {
 // From the page: the stored value of `key` ('d': deleted). Known first, so the save it causes sends nothing.
 extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_store_set(const char* key, int type, const char* text) {
     app::web::Known()[key] = app::web::Record{static_cast<char>(type), text};
+    app::web::gRemoteChanges = true;
     switch (type) {
     case 'i': engine::Prefs::SetInt(key, static_cast<int>(std::strtol(text, nullptr, 10))); break;
     case 'f': engine::Prefs::SetFloat(key, std::strtof(text, nullptr)); break;

@@ -9,9 +9,11 @@
 //                holds, and the page writes them (one tab writes; the others hand it their changes)
 //   from the page  what another tab wrote, or a newer copy that won over this tab's older one, is set
 //                in Prefs (skarvers_web_store_set), and a write that keeps failing shows the store's
-//                "cannot be written" notice until one succeeds (skarvers_web_store_failing)
+//                "cannot be written" notice until one succeeds (skarvers_web_store_failing); the
+//                game's in-memory score table and all-time counters are read again (TakeRemoteChanges)
 namespace app::web {
 
 void BootStore();
+void TakeRemoteChanges();  // before each frame: caches of the game re-read what other tabs changed
 
 }  // namespace app::web

@@ -102,9 +102,9 @@ window.SkarversStore = (function () {
     try {
       const stored = await write(batch);
       for (const rec of stored) records.set(rec.k, rec);
-      for (const rec of stored) {  // this tab's own copy of a change it lost is replaced by the stored one
-        const mine = batch.find((c) => c.k === rec.k);
-        if (mine && mine.tab === tab && (mine.t !== rec.t || mine.v !== rec.v)) hooks.set(rec.k, rec.t, rec.v);
+      for (const rec of stored) {  // the game here takes the other tabs' changes, and the stored copy of one it lost
+        const change = batch.find((c) => c.k === rec.k);
+        if (change && (change.tab !== tab || change.t !== rec.t || change.v !== rec.v)) hooks.set(rec.k, rec.t, rec.v);
         outbox.delete(rec.k);
       }
       if (channel) channel.postMessage({ kind: "stored", from: tab, records: stored });

@@ -27,17 +27,8 @@ const figures = {};
 // SKARVERS_WEB_ONLY=REGEX runs the checks whose names match (the first checks' desktop tab is shared).
 const only = process.env.SKARVERS_WEB_ONLY ? new RegExp(process.env.SKARVERS_WEB_ONLY) : null;
 
-// Checks that drive the options screen's sound-level button by the mouse: the click reaches the game
-// when a script drives one page alone, but not yet inside this run, so they run only when asked
-// (SKARVERS_WEB_STORE_CHECKS=1) until that is found.
-const pending = process.env.SKARVERS_WEB_STORE_CHECKS === '1' ? null : /^(two tabs|a failing IndexedDB|a setting changed)/;
-
 async function check(name, body) {
   if (only && !only.test(name)) return;
-  if (pending && pending.test(name)) {
-    console.log(`skip - ${name} (SKARVERS_WEB_STORE_CHECKS=1 runs it)`);
-    return;
-  }
   const started = Date.now();
   try {
     await body();
@@ -273,8 +264,8 @@ try {
     await p.mouse.down();
     await p.waitForTimeout(100);  // a press and a release in one frame would not be a click
     await p.mouse.up();
-    return until('change of the sound level', 5, async () => { const s = await stats(p); return s.sfx !== before ? s.sfx : null; })
-      .catch(async (e) => { throw new Error(`${e.message} (scenes ${JSON.stringify((await stats(p)).scenes)})`); });
+    return until('change of the sound level', 5, async () => { const s = await stats(p); return s.sfx !== before ? s : null; })
+      .then((s) => s.sfx);  // 0 (off) is a level too
   }
 
   await check('a phone (390x844 at 3x, touch) starts with touch controls, turns and fires by touches, plays to a game over', async () => {
@@ -302,6 +293,8 @@ try {
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers });
       });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await p.waitForTimeout(1000);
+      await shot(p, 'phone-highscores');
       expect(s3.games_over >= 1 && s3.score >= 0, `games_over ${s3.games_over}`);
       figures.phone_shots_fired = s2.this_game.shots_fired;
       figures.phone_interval_ms = s2.interval_ms;
@@ -327,6 +320,7 @@ try {
       await waitForScene(newer, 'playing_micro', 20);
       const first = await playToGameOver(newer);
       await older.bringToFront();
+      if ((await stats(older)).scene !== 'mainmenu') await throughIntro(older);  // an idle menu goes back to the intro
       await older.keyboard.press('Enter');
       await waitForScene(older, 'playing_micro', 20);
       const last = await playToGameOver(older);
