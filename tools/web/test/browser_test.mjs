@@ -292,9 +292,9 @@ try {
       const s3 = await waitForScene(p, 'highscores', gameOverSeconds, async () => {
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers });
       });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await p.waitForTimeout(1000);
-      await shot(p, 'phone-highscores');
+      await shot(p, 'phone-highscores');  // before the fingers lift: they rest on the screen's PLAY button
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       expect(s3.games_over >= 1 && s3.score >= 0, `games_over ${s3.games_over}`);
       figures.phone_shots_fired = s2.this_game.shots_fired;
       figures.phone_interval_ms = s2.interval_ms;
