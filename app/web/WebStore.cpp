@@ -7,12 +7,14 @@
 #include "highscores/HighScoreLocal.h"
 
 #include <emscripten/emscripten.h>
+#include <sqlite3.h>
 
 // EM_ASM names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -71,12 +73,43 @@ void OnSaved(bool clearAll, const engine::PrefsKeys& keys, const engine::PrefsEn
     if (staged) EM_ASM({ Module.skarversStore.commit(); });
 }
 
+// The store of an earlier build (one SQLite file in IndexedDB, which the page copied to /legacy):
+// every key goes into Prefs as a change, so the first save writes it into the page's records.
+void TakeLegacyStore() {
+    constexpr const char* file = "/legacy/prefs.sqlite3";
+    if (!std::filesystem::exists(file)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr) == SQLITE_OK) {
+            int taken = 0;
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+                if (key == nullptr) continue;
+                switch (sqlite3_column_type(rows, 1)) {
+                case SQLITE_INTEGER: engine::Prefs::SetInt(key, sqlite3_column_int(rows, 1)); break;
+                case SQLITE_FLOAT: engine::Prefs::SetFloat(key, static_cast<float>(sqlite3_column_double(rows, 1))); break;
+                case SQLITE_TEXT: engine::Prefs::SetString(key, reinterpret_cast<const char*>(sqlite3_column_text(rows, 1))); break;
+                default: continue;
+                }
+                ++taken;
+            }
+            std::printf("the store of an earlier version: %d keys taken\n", taken);
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    std::error_code ignored;
+    std::filesystem::remove_all("/legacy", ignored);
+}
+
 }  // namespace
 
 void BootStore() {
     engine::PrefsSaved().Listen("web store", OnSaved);
     EM_ASM({ Module.skarversMainRan = true; Module.skarversStore.replay(); });  // skarvers_web_store_set for each record
-    engine::Prefs::Save();                         // the file now matches; nothing goes back to the page
+    TakeLegacyStore();
+    engine::Prefs::Save();  // the records are in the file, and only what an earlier build left goes back to the page
     gRemoteChanges = false;                        // nothing has read the store yet
 }
 

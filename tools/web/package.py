@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the servable folder of a browser build from what emscripten and the file packager made.
 
-Usage: tools/web/package.py OUT   (called by tools/web/build.sh; OUT holds skarvers.js, .wasm, .data
-and skarvers-data.js)
+Usage: tools/web/package.py OUT   (called by tools/web/build.sh; OUT holds skarvers.js, .wasm, .data,
+skarvers-data.js, and skarvers-late.data with its loader skarvers-late-data.js: what the page loads after
+the first frame)
 
 The program, the data package and its loader get content-hashed names (skarvers.1a2b3c4d5e6f.wasm), so a
 host may let browsers keep them for a year; index.html, sw.js, manifest.webmanifest and config.json keep
@@ -21,7 +22,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-HASHED = ["skarvers.js", "skarvers.wasm", "skarvers.data", "skarvers-data.js"]
+HASHED = ["skarvers.js", "skarvers.wasm", "skarvers.data", "skarvers-data.js", "skarvers-late.data", "skarvers-late-data.js"]
 OLD = re.compile(r"^(skarvers[-a-z]*|icon-[0-9]+)\.[0-9a-f]{12}\.[a-z]+(\.gz)?$")
 DEFAULT_CONFIG = {
     "score-service": "",

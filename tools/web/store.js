@@ -12,7 +12,8 @@
 // keeps failing the game shows its "cannot be written" notice. A store that cannot be opened at all
 // (storage blocked, some private modes) leaves the game in memory, and the page says so once.
 //
-//   SkarversStore.open()         resolves to "ok" or "unavailable" once the records are read
+//   SkarversStore.open()         resolves to "ok" or "unavailable" once the records are read (and, while
+//                                there are none, an earlier build's SQLite files: store.legacyFiles())
 //   store.replay()               sets every record in the game (Module's skarvers_web_store_set)
 //   store.stage(key, type, text) one change of this tab; store.commit() sends what was staged
 //   store.flush()                commit now, for pagehide
@@ -27,6 +28,7 @@ window.SkarversStore = (function () {
   let outbox = new Map();      // key -> change sent to the writer, not yet seen written
   let writer = false, writing = false, failures = 0, retryTimer = 0, resendTimer = 0;
   let channel = null;
+  let legacyFiles = null;      // file name -> bytes, of an earlier build's store, when this one is empty
   const hooks = { set: () => {}, failing: () => {}, unavailable: () => {} };
 
   function request(r) {
@@ -42,6 +44,31 @@ window.SkarversStore = (function () {
       r.onerror = () => reject(r.error);
       r.onblocked = () => reject(new Error("blocked"));
     });
+  }
+
+  // The store of earlier builds: SQLite files under /data that emscripten's IDBFS kept in the
+  // database "/data". Read once, when this store is still empty, so a returning player keeps it.
+  async function readLegacyFiles() {
+    if (!indexedDB.databases) return null;
+    const names = (await indexedDB.databases()).map((d) => d.name);
+    if (!names.includes("/data")) return null;
+    const legacy = await new Promise((resolve, reject) => {
+      const r = indexedDB.open("/data");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      if (!legacy.objectStoreNames.contains("FILE_DATA")) return null;
+      const files = {};
+      const objects = legacy.transaction("FILE_DATA", "readonly").objectStore("FILE_DATA");
+      for (const name of ["prefs.sqlite3", "prefs.sqlite3-wal"]) {
+        const entry = await request(objects.get("/data/" + name));
+        if (entry && entry.contents) files[name] = new Uint8Array(entry.contents);
+      }
+      return files["prefs.sqlite3"] ? files : null;
+    } finally {
+      legacy.close();
+    }
   }
 
   async function readAll() {
@@ -171,6 +198,7 @@ window.SkarversStore = (function () {
         db = await openDb();
         records = await readAll();
         state = "ok";
+        if (records.size === 0) legacyFiles = await readLegacyFiles().catch(() => null);
       } catch (e) {
         console.warn("the store cannot be opened:", e && e.message);
         state = "unavailable";
@@ -190,6 +218,7 @@ window.SkarversStore = (function () {
       return state;
     },
     state: () => state,
+    legacyFiles: () => legacyFiles,
     isWriter: () => writer,
     replay() {
       for (const rec of records.values()) if (rec.t !== "d") hooks.set(rec.k, rec.t, rec.v);

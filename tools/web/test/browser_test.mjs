@@ -9,7 +9,7 @@
 // Usage: node tools/web/test/browser_test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web/)
 // Screenshots and a figures line (load and start-up times, frame times at 1280x720) go to BUILD_DIR/test/.
 import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -181,6 +181,9 @@ try {
     expect(corner.mean < 80, `the corner is not space-dark (${corner.mean.toFixed(1)})`);
     const s = await stats(page);
     expect(s.width === 1280 && s.height === 720, `drawable ${s.width}x${s.height}, not the window's 1280x720`);
+    const late = await page.evaluate(() => Module.FS.analyzePath('/assets/Sounds/music/music_menu.ogg').exists &&
+                                            Module.FS.analyzePath('/assets/Sounds/vocoder').exists);
+    expect(late, 'the music and voice lines, loaded after the first frame, are not there');
     figures.menu_frame_ms = s.frame_ms;
     figures.menu_interval_ms = s.interval_ms;
   });
@@ -453,6 +456,38 @@ try {
       expect(Math.abs(box.x + box.width / 2 - 640) < 2 && Math.abs(box.y + box.height / 2 - 360) < 40, `the message is not centred: ${JSON.stringify(box)}`);
       await p.click('#retry');
       await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a store left by an earlier browser build (SQLite in IndexedDB) is taken on the first visit', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      const file = path.join(outDir, 'legacy-prefs.sqlite3');
+      fs.rmSync(file, { force: true });
+      execFileSync('python3', ['-c', `import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute('CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER) WITHOUT ROWID')
+c.executemany('INSERT INTO prefs VALUES (?, ?, 1)', [('CounterSet_AllTime_points_scored', 98765), ('DataBag_Settings/AudioSFX', '1')])
+c.commit()`, file]);
+      const bytes = [...fs.readFileSync(file)];
+      await p.goto(url + 'config.json');  // the game's origin, before the game runs
+      await p.evaluate((bytes) => new Promise((resolve, reject) => {
+        const r = indexedDB.open('/data', 21);  // as emscripten's IDBFS made it
+        r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+        r.onsuccess = () => {
+          const tx = r.result.transaction('FILE_DATA', 'readwrite');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) }, '/data/prefs.sqlite3');
+          tx.oncomplete = () => { r.result.close(); resolve(); };
+          tx.onerror = () => reject(tx.error);
+        };
+        r.onerror = () => reject(r.error);
+      }), bytes);
+      await openAndStart(p, url);
+      const s = await stats(p);
+      expect(s.sfx === 1 && s.all_time.points_scored === 98765, `sound level ${s.sfx}, points ${s.all_time.points_scored}`);
+      await until('the taken keys in the new store', 10, async () => (await records(p)).CounterSet_AllTime_points_scored === '98765');
     } finally {
       await ctx.close();
     }
