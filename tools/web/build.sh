@@ -38,13 +38,14 @@ else
   cp "$out/cmake/assets/Fonts/DejaVuSans.ttf" "$stage/Fonts/"
 fi
 rm -f "$out"/skarvers*.js "$out"/skarvers*.wasm "$out"/skarvers*.data "$out"/*.gz
-# The music and the voice lines come in a second package the page loads after the first frame.
-late=(Sounds/music Sounds/vocoder)
+# The play music and the voice lines come in a second package the page loads after the first frame;
+# the music of the story and the menus stays in the first, as it starts at once. Paths under assets/.
+late=(Sounds/vocoder $(cd "$root/assets" && ls -d Sounds/music/music_game*))
 python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers.data" --preload "$root/assets@/assets" \
   "$stage@/build-assets" --exclude '*/Icons/*' "${late[@]/#/*/}" --js-output="$out/skarvers-data.js" --no-node >/dev/null
 python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers-late.data" \
   $(for f in "${late[@]}"; do printf '%s ' --preload "$root/assets/$f@/assets/$f"; done) \
-  --js-output="$out/skarvers-late-data.js" --no-node >/dev/null
+  --js-output="$out/skarvers-late-data.js" --no-node 2>/dev/null >/dev/null
 rm -rf "$stage"
 cp "$out/cmake/skarvers.js" "$out/cmake/skarvers.wasm" "$out/"
 python3 "$root/tools/web/package.py" "$out"

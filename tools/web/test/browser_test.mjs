@@ -181,9 +181,9 @@ try {
     expect(corner.mean < 80, `the corner is not space-dark (${corner.mean.toFixed(1)})`);
     const s = await stats(page);
     expect(s.width === 1280 && s.height === 720, `drawable ${s.width}x${s.height}, not the window's 1280x720`);
-    const late = await page.evaluate(() => Module.FS.analyzePath('/assets/Sounds/music/music_menu.ogg').exists &&
+    const late = await page.evaluate(() => Module.FS.analyzePath('/assets/Sounds/music/music_game1.ogg').exists &&
                                             Module.FS.analyzePath('/assets/Sounds/vocoder').exists);
-    expect(late, 'the music and voice lines, loaded after the first frame, are not there');
+    expect(late, 'the play music and voice lines, loaded after the first frame, are not there');
     figures.menu_frame_ms = s.frame_ms;
     figures.menu_interval_ms = s.interval_ms;
   });
