@@ -376,7 +376,16 @@ try {
     try {
       await openAndStart(p, url);
       await throughIntro(p);
+      // Only the page's going away may hand the change on: the twice-a-second saves are held back.
+      await p.evaluate(() => {
+        const store = Module.skarversStore, commit = store.commit.bind(store);
+        let leaving = false;
+        addEventListener('pagehide', () => { leaving = true; }, true);  // before the page's own listener
+        store.commit = () => { if (leaving) commit(); };
+      });
       const level = await changeSoundLevel(p);
+      await p.waitForTimeout(1000);
+      expect((await records(p))['DataBag_Settings/AudioSFX'] !== String(level), 'the change was written before the page went');
       await p.close({ runBeforeUnload: false });
       const again = await ctx.newPage();
       watch(again);
