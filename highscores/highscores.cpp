@@ -46,7 +46,7 @@ constexpr int   kGlobalFont  = 10;
 constexpr int   kModeFont    = 16;
 constexpr int   kSocialFont  = 10;
 constexpr int   kEraseFont   = 12;
-constexpr int   kRankFont    = 16;
+constexpr int   kRankFont    = highscores::RankFontSize;
 constexpr float kRankGap     = 0.3f;           // of a line's height, between a score and its rank
 constexpr float kModeButtonInset = 1.25f;      // sides from the right edge
 constexpr float kEraseStripWidth = 0.08f;      // of the panel width
@@ -264,8 +264,7 @@ void highscores::GuiRankNote(const std::vector<ScoreLine>& lines, const engine::
     engine::Rect note;
     const auto shown = std::find_if(lines.begin(), lines.end(), [](const ScoreLine& l) { return l.newEntry; });
     if (shown != lines.end()) {
-        note = shown->rect;
-        note.x = shown->rect.xMax() + kRankGap * shown->rect.height;
+        note = RankNoteRect(*shown, RankText(rank));
     } else {
         // Off the list: after the last score, centred as that is.
         const float textWidth = Gui::CalcSize(s_LastScore + HUDForZunn::FormatScore(STATE::score), OurStyles::LABELCJ(kFontSize)).x;
@@ -278,11 +277,30 @@ void highscores::GuiRankNote(const std::vector<ScoreLine>& lines, const engine::
     Gui::SetColor(kWhite);
 }
 
+engine::Rect highscores::RankNoteRect(const ScoreLine& line, const std::string& note) {
+    using engine::Gui;
+    const float        gap    = kRankGap * line.rect.height;
+    const float        needed = Gui::CalcSize(note, OurStyles::LABELLJ(kRankFont)).x;
+    const engine::Rect button = ModeButtonRect();
+    engine::Rect       right  = line.rect;
+    right.x = line.rect.xMax() + gap;
+    const bool underButton = right.x + needed > button.x && right.y < button.yMax() && right.yMax() > button.y;
+    if (!underButton) return right;
+    const float scoreWidth = Gui::CalcSize(line.text, OurStyles::LABELRJ(kFontSize)).x;
+    return {line.rect.xMax() - scoreWidth - gap - needed, line.rect.y, needed, line.rect.height};
+}
+
+engine::Rect highscores::ModeButtonRect() {
+    const engine::Rect anchor = BR1(ModeButtonLine);
+    const float side = anchor.height;
+    return {MR::ScreenWidth() - kModeButtonInset * side, anchor.y - side, side, side};
+}
+
 void highscores::GuiModeButtons() {
     using engine::Gui;
     const engine::Rect anchor = BR1(ModeButtonLine);
     const float side = anchor.height;
-    const engine::Rect mode{MR::ScreenWidth() - kModeButtonInset * side, anchor.y - side, side, side};
+    const engine::Rect mode = ModeButtonRect();
     Gui::SetColor(kWhite);
     if (Gui::Button(mode, "", &OurStyles::Button1x1(kModeFont))) SETTINGS::CycleViewModeAndOrGameMode();
     Gui::SetColor(UIColor::Yellow);

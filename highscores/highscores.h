@@ -35,6 +35,7 @@ public:
     static constexpr int   MaxScoreLines       = 100;
     static constexpr int   FirstScoreLine      = 2;      // BR1 line of the best local score
     static constexpr int   ModeButtonLine      = 5;      // BR1 line the mode button sits against
+    static constexpr int   RankFontSize        = 16;     // the rank note's ("NEW #3")
 
     // The main menu's play button (tap plays, hold opens mode selection), drawn in the last row; the
     // menus register it at start-up.
@@ -80,6 +81,10 @@ public:
     };
     // As many lines as fit above the second-last menu row, at most MaxScoreLines.
     static std::vector<ScoreLine> ScoreLines();
+    static engine::Rect ModeButtonRect();  // the GAME MODE button at the right edge
+    // Where the rank note ("NEW #3") of the marked row goes: right of its score, or left of it when the
+    // GAME MODE button's column takes the space on the right (a narrow portrait screen).
+    static engine::Rect RankNoteRect(const ScoreLine& line, const std::string& note);
 
     // Where the global best of a mode comes from: by default the score service's cached best for the
     // record's mode (none while offline). Settable so tests can supply their own.

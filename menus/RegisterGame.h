@@ -8,6 +8,6 @@
 // call itself:
 //   RegisterModels()                         presentation/Models.hevery object template, model and material
 //   RegisterInputScenes()                    input/RegisterInput.h  the "controls" scene
-//   engine::AudioMixer::RegisterResourceLoaders()  the ".wav" clips under "Sounds/"
+//   engine::AudioMixer::RegisterResourceLoaders()  the ".ogg" and ".wav" clips under "Sounds/"
 // and those of the menus, high scores and campaign as their scenes land.
 void RegisterGame();

@@ -1,11 +1,13 @@
-// The game in a browser tab. The page (tools/web/shell.html) loads the data, mounts the store's folder
+// The game in a browser tab. The page (tools/web/shell.html) loads the data, reads the store's records
 // from IndexedDB and calls main on the player's first tap, so Web Audio may start. main boots as the
 // desktop's Run does (the shared boot of app/App.h) and hands the frames to the browser's animation
 // frame: one RunFrame per frame the browser draws, stepped by the real time since the last one,
-// thinned to the game's target frame rate.
+// thinned to the game's target frame rate. A lost WebGL context stops the drawing, not the game; when
+// the browser gives the context back, a new renderer uploads everything again on first use.
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "app/web/WebStore.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
@@ -21,8 +23,16 @@
 #include "engine/time/Time.h"
 #include "engine/window/web/WebPlatform.h"
 #include "engine/window/web/WebWindow.h"
+#include "game/GameEvents.h"
+#include "game/PlayerController1.h"
+#include "game/STATE.h"
+#include "input/MovementControlOptions.h"
+#include "settings/SETTINGS.h"
+#include "settings/configure.h"
+#include "menus/mainmenu.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 // EM_ASM names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -32,36 +42,40 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char* kCanvas       = "#canvas";
-constexpr const char* kDataDir      = "/data";  // the page mounts IndexedDB here before main
+constexpr const char* kDataDir      = "/store"; // the store's working copy; the page keeps the records
 constexpr float       kFirstStep    = 1.0f / 60.0f;
-constexpr double      kSyncSeconds  = 0.5;      // how often the store is written and copied to IndexedDB
-constexpr size_t      kStatsFrames  = 600;      // the frame-time figures cover the last ten seconds
+constexpr double      kSyncSeconds  = 0.5;      // how often what changed in the store goes to the page
+constexpr size_t      kStatsFrames  = 3600;     // the frame-time figures cover the last minute at 60 fps
+constexpr double      kLongFrameMs  = 20.0;     // an interval over this is a frame the player sees missed
+constexpr size_t      kSceneHitches = 16;       // the first frames of the last scenes entered
 // A frame may come this much early and still count for the target rate: the browser's frames jitter.
 constexpr double      kPacingSlack  = 0.002;
 
 // The draw side of a frame: the browser presents the canvas when the frame's callback returns.
+// Nothing is drawn while the context is lost (`renderer` is null then).
 class WebStage : public engine::FrameStage {
 public:
-    WebStage(engine::WebWindow& window, engine::GlRenderer& renderer) : window_(window), renderer_(renderer) {}
+    WebStage(engine::WebWindow& window, std::unique_ptr<engine::GlRenderer>& renderer) : window_(window), renderer_(renderer) {}
 
     void PollPlatform() override { window_.PumpEvents(); }
     void Render() override {
         const glm::ivec2 size = window_.drawableSize();
-        renderer_.RenderScene(*engine::World::Current(), size.x, size.y);
+        if (renderer_) renderer_->RenderScene(*engine::World::Current(), size.x, size.y);
     }
     void EndGui() override {
         const glm::ivec2 size = window_.drawableSize();
-        renderer_.DrawGui(engine::Gui::drawList(), size.x, size.y);
+        if (renderer_) renderer_->DrawGui(engine::Gui::drawList(), size.x, size.y);
     }
 
 private:
-    engine::WebWindow&  window_;
-    engine::GlRenderer& renderer_;
+    engine::WebWindow&                    window_;
+    std::unique_ptr<engine::GlRenderer>& renderer_;
 };
 
 // Everything of a run; kept on the heap, since the browser's loop never returns to main's frame.
@@ -81,16 +95,42 @@ struct WebRun {
     std::array<double, kStatsFrames>      frameMs{};        // CPU time of each RunFrame, a ring
     std::array<double, kStatsFrames>      intervalMs{};     // time from the frame before, a ring
     size_t                                measured   = 0;
+    std::string                           lastScene;
+    std::vector<std::pair<std::string, double>> sceneHitches;  // scene, CPU ms of its first frame
+    long                                  contextLosses   = 0;
+    long                                  contextRestores = 0;
     std::string                           statsText;
 };
 
 WebRun* gRun = nullptr;
 
-// A tab is closed without warning and no exit code runs: what the store holds in memory is written
-// out regularly, and the page copies the folder to IndexedDB after each write.
-void SaveStore() {
-    engine::Prefs::Save();
-    EM_ASM({ if (Module.skarversSyncStore) Module.skarversSyncStore(); });
+// A tab is closed without warning and no exit code runs: what changed in the store goes to the page
+// regularly (the save hands the changed keys to app/web/WebStore), and when the page hides.
+void SaveStore() { engine::Prefs::Save(); }
+
+// The browser took the GPU away (a driver reset, too many contexts, a phone saving power): the GL
+// objects are gone. Asking to keep the context lets the browser give it back.
+EM_BOOL OnContextLost(int, const void*, void* user) {
+    WebRun& run = *static_cast<WebRun*>(user);
+    ++run.contextLosses;
+    run.renderer.reset();  // its objects died with the context; deleting them is harmless
+    engine::Log::Warning("skarvers", "the WebGL context was lost; the game goes on undrawn until it returns");
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* user) {
+    WebRun&     run = *static_cast<WebRun*>(user);
+    std::string error;
+    run.renderer = engine::GlRenderer::Create(&engine::WebWindow::GetProcAddress, true, error);
+    if (!run.renderer) {
+        engine::Log::Error("skarvers", "the WebGL context came back, but drawing cannot start again: " + error);
+        EM_ASM({ if (Module.skarversFatal) Module.skarversFatal("the graphics could not be restored (" + UTF8ToString($0) + ")"); },
+               error.c_str());
+        return EM_TRUE;
+    }
+    ++run.contextRestores;
+    engine::Log::Info("skarvers", "the WebGL context is back; drawing again");
+    return EM_TRUE;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -108,10 +148,19 @@ void Frame(void* user) {
     if (run.frame > 0 && target > 0 && elapsed + kPacingSlack < 1.0 / target) return;  // a faster screen than the game
     const float step = run.frame == 0 ? kFirstStep : static_cast<float>(elapsed);
     run.lastFrame = now;
+    app::web::TakeRemoteChanges();
     run.engine->RunFrame(step);
-    run.frameMs[run.measured % kStatsFrames]    = emscripten_get_now() - now;
+    const double cpuMs = emscripten_get_now() - now;
+    run.frameMs[run.measured % kStatsFrames]    = cpuMs;
+    // A scene's first frame builds it (models, GUI atlases): the start-up hitches, kept per scene.
+    const std::string& scene = engine::SceneManager::ActiveScene().name;
+    if (scene != run.lastScene) {
+        run.lastScene = scene;
+        if (run.sceneHitches.size() == kSceneHitches) run.sceneHitches.erase(run.sceneHitches.begin());
+        run.sceneHitches.emplace_back(scene, cpuMs);
+    }
     run.intervalMs[run.measured % kStatsFrames] = run.frame == 0 ? 0.0 : elapsed * 1000.0;
-    if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); });
+    if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); if (Module.skarversFirstFrameDrawn) setTimeout(Module.skarversFirstFrameDrawn, 0); });
     ++run.measured;
     app::OpenStartWhenBooted(run.options, run.game, run.frame, run.startPending);
     ++run.frame;
@@ -137,9 +186,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
     auto figures = [n](const std::array<double, kStatsFrames>& ring) {
         const std::vector<double> values(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(n));
         app::JsonLine             ms;
-        ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100));
+        ms.Add("p50", Percentile(values, 50)).Add("p99", Percentile(values, 99)).Add("max", Percentile(values, 100))
+            .Add("over_20ms", static_cast<long>(std::count_if(values.begin(), values.end(), [](double v) { return v > kLongFrameMs; })))
+            .Add("frames", static_cast<long>(values.size()));
         return ms.str();
     };
+    std::string hitches = "[";  // [["scene", ms], ...]; scene names are plain identifiers
+    for (const auto& [scene, ms] : run.sceneHitches) {
+        char item[96];
+        std::snprintf(item, sizeof item, "%s[\"%s\", %.1f]", hitches.size() > 1 ? ", " : "", scene.c_str(), ms);
+        hitches += item;
+    }
+    hitches += "]";
     const glm::ivec2 size = run.window->drawableSize();
     app::JsonLine    line;
     line.Add("frames", run.frame)
@@ -148,7 +206,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
         .Add("height", static_cast<long>(size.y))
         .AddRaw("frame_ms", figures(run.frameMs))
         .AddRaw("interval_ms", figures(run.intervalMs))
-        .Add("scenes", engine::SceneManager::History());
+        .AddRaw("scene_first_frame_ms", hitches)
+        .Add("scenes", engine::SceneManager::History())
+        .Add("store_notice", static_cast<long>(mainmenu::s_StoreNotice))
+        .Add("context_losses", run.contextLosses)
+        .Add("context_restores", run.contextRestores)
+        .Add("touch", static_cast<long>(configure::Instance().hasTouch()))
+        .Add("touch_controls", static_cast<long>(engine::Find(MovementControlOptions::s_GoControlsName) != nullptr))
+        .Add("sfx", static_cast<long>(SETTINGS::SFXValue()))
+        .Add("ship_angle", STATE::pc1 ? static_cast<double>(STATE::pc1->angle) : -1.0);
     if (run.game.addSummary) run.game.addSummary(line);
     run.statsText = line.str();
     return run.statsText.c_str();
@@ -178,7 +244,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Platform::Set(std::make_unique<engine::WebPlatform>(*run->window));
-    run->stage = std::make_unique<WebStage>(*run->window, *run->renderer);
+    run->stage = std::make_unique<WebStage>(*run->window, run->renderer);
     run->script = std::make_unique<engine::ScriptedInput>();
     if (!engine::ScriptedInput::Parse(run->options.keys, *run->script, error)) {
         ShowFatal(error);
@@ -194,18 +260,22 @@ int main(int argc, char** argv) {
     config.seeded  = run->options.seeded;
     config.input   = run->input.get();
     run->engine = std::make_unique<engine::Engine>(config);
+    app::web::BootStore();  // the records the page read go into the store before anything reads it
     engine::AudioMixer::OpenDevice();  // main runs inside the player's tap: the page may start sound
     run->engine->AddStage(run->stage.get());
     if (!app::BootGame(run->options, run->game, error)) {
         ShowFatal(error);
         return 2;
     }
+    GameEvents::GameEnded.Listen("web page", [] { EM_ASM({ if (Module.skarversGameEnded) Module.skarversGameEnded(); }); });
     engine::SceneManager::LoadScene(run->game.firstScene);
     run->startPending = !run->options.start.empty();
     run->lastFrame    = emscripten_get_now();
     run->lastSync     = run->lastFrame;
     engine::Log::Info("skarvers", "running on " + run->window->rendererDescription());
     gRun = run.release();
+    emscripten_set_webglcontextlost_callback(kCanvas, gRun, EM_TRUE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, gRun, EM_TRUE, OnContextRestored);
     emscripten_set_main_loop_arg(Frame, gRun, 0, 1);  // 0: the browser's animation frame
     return 0;
 }

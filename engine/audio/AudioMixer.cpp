@@ -5,6 +5,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MasterLimiter.h"
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
@@ -283,6 +284,7 @@ void AudioMixer::Reset() {
 
 void AudioMixer::RegisterResourceLoaders() {
     Resources::AddFileLoader("wav", [](const std::string& file) -> std::shared_ptr<Asset> { return LoadWavFile(file); });
+    Resources::AddFileLoader("ogg", [](const std::string& file) -> std::shared_ptr<Asset> { return LoadOggFile(file); });
 }
 
 void AudioMixer::Play(AudioSource* source) {

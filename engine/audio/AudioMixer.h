@@ -46,7 +46,8 @@ public:
     static void Mix(Voice* voices, int voiceCount, float* out, int frames, int outRate, float masterVolume,
                     MasterLimiter* limiter = nullptr);
 
-    // Loads ".wav" files under the resource roots as AudioClips (int16, channels and rate kept).
+    // Loads ".ogg" (Vorbis) and ".wav" files under the resource roots as AudioClips (int16, channels and
+    // rate kept); a clip is found by its path without the extension, whichever of the two it is.
     static void RegisterResourceLoaders();
 
 private:

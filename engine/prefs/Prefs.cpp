@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/PrefsSaved.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,7 @@ bool Prefs::Save() {
                        state.database.Write(state.clearAll, state.changedKeys, state.entries);
     state.saveFailed = !saved;
     if (saved) {
+        PrefsSaved().Raise(state.clearAll, state.changedKeys, state.entries);
         state.changedKeys.clear();
         state.clearAll = false;
     }

@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MasterLimiter.h"
+#include "engine/audio/OggFile.h"
+#include "engine/audio/WavFile.h"
 #include "engine/resources/Resources.h"
 #include "fixture/EngineFixture.h"
 #include "support/TempDir.h"
@@ -40,7 +42,9 @@ std::set<std::string> LoopingNames() {
 constexpr double kClipCeilingDb   = -0.5;   // nothing may come near full scale
 constexpr double kQuietestDb      = -29.0;  // the loudest moment of every sound lies in this band,
 constexpr double kLoudestDb       = -14.0;  // so no sound drowns or vanishes beside the others
-constexpr double kEdgeFraction    = 0.02;   // a one-shot starts and ends this close to silence
+// A one-shot starts and ends this close to silence. The files are Ogg Vorbis, which spreads a hard
+// attack (0 to 0.35 in three samples) back over the first sample: up to 0.1 there, never a cut wave.
+constexpr double kEdgeFraction    = 0.12;
 constexpr double kWindowSeconds   = 0.05;
 constexpr double kLoopTailDropDb  = 12.0;   // a loop may not fade out towards its seam
 
@@ -226,27 +230,35 @@ TEST_F(SoundAssetsTest, ALoudBurstOfTheGamesSoundsStaysUnderFullScaleThroughTheM
     EXPECT_GT(peak, engine::MasterLimiter::threshold) << "limited, not silenced";
 }
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::set<std::string> WavFilesUnder(const fs::path& folder, const std::string& skipFolder) {
+// The sound files under `folder` with extension `ext`, by path without the extension.
+std::set<std::string> SoundFilesUnder(const fs::path& folder, const std::string& ext, const std::string& skipFolder) {
     std::set<std::string> files;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        const std::string rel = fs::relative(item.path(), folder).generic_string();
-        if (item.is_regular_file() && item.path().extension() == ".wav" && rel.rfind(skipFolder + "/", 0) != 0)
-            files.insert(rel);
+        fs::path rel = fs::relative(item.path(), folder);
+        if (!item.is_regular_file() || item.path().extension() != ext || rel.generic_string().rfind(skipFolder + "/", 0) == 0)
+            continue;
+        files.insert(rel.replace_extension().generic_string());
     }
     return files;
 }
 
-// The synthesiser is deterministic, so the committed sounds are exactly what it makes: a sound edited
-// by hand, or a script change that was never run, shows up here. The voice lines depend on the
-// espeak-ng release, so they are checked for level above, not for bytes.
-TEST(SoundAssetsScriptTest, SynthesiserRemakesTheCommittedSoundsByteForByte) {
+// How far below the original a lossy copy's difference from it lies, in dB (both at one rate and length).
+double ErrorBelowSignalDb(const engine::AudioClip& original, const engine::AudioClip& copy) {
+    double signal = 0.0, error = 0.0;
+    for (size_t i = 0; i < original.samples.size(); ++i) {
+        const double d = Sample(original, i) - Sample(copy, i);
+        signal += Sample(original, i) * Sample(original, i);
+        error += d * d;
+    }
+    return 10.0 * std::log10(std::max(signal, 1e-12) / std::max(error, 1e-12));
+}
+
+// The synthesiser is deterministic, so the committed sounds are what it makes, through the Ogg Vorbis
+// encoder (tools/sounds/wav_to_ogg.sh): a sound edited by hand, or a script change that was never run,
+// shows up here. The voice lines depend on the espeak-ng release, so they are checked for level above.
+TEST(SoundAssetsScriptTest, SynthesiserRemakesTheCommittedSoundsUpToTheirEncoding) {
+    // Quality 4 lies 11 dB (noise, coded as noise) to 40 dB (tones) under the signal; another sound, near 0.
+    constexpr double kCodingErrorBelowDb = 8.0;
     const char* env = std::getenv("SKARVERS_SOURCE_ASSETS");
     const fs::path assets = env ? fs::path(env) : fs::path(SourceAssetsFolder());
     const fs::path script = assets.parent_path() / "tools" / "sounds" / "synth.py";
@@ -256,26 +268,39 @@ TEST(SoundAssetsScriptTest, SynthesiserRemakesTheCommittedSoundsByteForByte) {
     const std::string command = "/usr/bin/python3 '" + script.string() + "' --quiet --out '" + out.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    const std::set<std::string> made = WavFilesUnder(out.path(), "vocoder");
-    const std::set<std::string> committed = WavFilesUnder(assets / "Sounds", "vocoder");
+    const std::set<std::string> made = SoundFilesUnder(out.path(), ".wav", "vocoder");
     ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(SoundFilesUnder(assets / "Sounds", ".wav", "").empty()) << "the committed sounds are Ogg Vorbis";
+    const std::set<std::string> committed = SoundFilesUnder(assets / "Sounds", ".ogg", "vocoder");
     EXPECT_EQ(made, committed) << "every synthesised sound is committed, and nothing else beside the voice lines";
     for (const std::string& rel : made) {
         SCOPED_TRACE(rel);
-        EXPECT_TRUE(ReadBytes(fs::path(out.path()) / rel) == ReadBytes(assets / "Sounds" / rel)) << "differs from the committed file";
+        const auto original = engine::LoadWavFile((fs::path(out.path()) / rel).string() + ".wav");
+        const auto copy     = engine::LoadOggFile((assets / "Sounds" / rel).string() + ".ogg");
+        ASSERT_TRUE(original && copy);
+        EXPECT_EQ(copy->sampleRate, original->sampleRate);
+        EXPECT_EQ(copy->channels, original->channels);
+        ASSERT_EQ(copy->samples.size(), original->samples.size()) << "the encoding keeps every sample";
+        EXPECT_GT(ErrorBelowSignalDb(*original, *copy), kCodingErrorBelowDb);
     }
 }
 
-// The play loops run at least a minute before any of their phrases comes round again, as the
-// phrase tool hears it from the committed files.
+// The play loops run at least a minute before any of their phrases comes round again, as the phrase
+// tool hears them. The committed files are Ogg Vorbis and the tool reads WAV, so it listens to the
+// synthesiser's own output, which the test above shows the committed files to be.
 TEST(SoundAssetsScriptTest, EachPlayLoopRunsAMinuteBeforeAPhraseRepeats) {
     const char* env = std::getenv("SKARVERS_SOURCE_ASSETS");
     const fs::path assets = env ? fs::path(env) : fs::path(SourceAssetsFolder());
+    const fs::path synth  = assets.parent_path() / "tools" / "sounds" / "synth.py";
     const fs::path script = assets.parent_path() / "tools" / "audio" / "phrase_repeat.py";
+    ASSERT_TRUE(fs::exists(synth)) << synth;
     ASSERT_TRUE(fs::exists(script)) << script;
+    testing_support::TempDir out;
+    const std::string make = "/usr/bin/python3 '" + synth.string() + "' --quiet --out '" + out.path() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
     std::string command = "/usr/bin/python3 '" + script.string() + "' --at-least 60";
     for (const char* track : Music::GameTracks)
-        command += " '" + (assets / "Sounds" / "music" / (std::string(track) + ".wav")).string() + "'";
+        command += " '" + (fs::path(out.path()) / "music" / (std::string(track) + ".wav")).string() + "'";
     EXPECT_EQ(std::system((command + " > /dev/null").c_str()), 0) << command;
 }
 

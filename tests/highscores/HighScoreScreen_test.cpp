@@ -2,6 +2,10 @@
 
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
+#include "presentation/OurStyles.h"
+#include "engine/gui/Gui.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Platform.h"
 
 #include "game/Autopilot.h"
 #include "online/OnlineServices.h"
@@ -191,6 +195,32 @@ TEST_F(HighScoreScreenTest, AfterAGameOverTheNewEntrysRowIsMarkedAndItsRankNamed
     HighScoreLocal::RecordThisScore(50);
     ASSERT_EQ(static_cast<size_t>(HighScoreLocal::NewEntryRank()), highscores::ScoreLines().size() - 1);
     EXPECT_TRUE(MarkedRows().empty());
+}
+
+// The rank note stays clear of the GAME MODE button on every screen shape: a phone held upright puts
+// the button's column right beside the best score, and the note then goes left of the score.
+TEST_F(HighScoreScreenTest, TheRankNoteNeverRunsUnderTheModeButton) {
+    struct Size { int width, height; bool besideTheScore; };
+    for (const Size& size : {Size{1920, 1080, true}, Size{1280, 720, true}, Size{1170, 2532, false},
+                             Size{390, 844, false}, Size{2532, 1170, true}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(size.width, size.height);
+        OurStyles::ResetForTests();
+        HighScoreLocal::ClearAll();
+        RecordScores(ZunnViewMode::BASIC, {240});
+        OpenScreen();
+        const std::vector<highscores::ScoreLine> lines = highscores::ScoreLines();
+        ASSERT_EQ(MarkedRows(), (std::vector<size_t>{0}));
+        const std::string  text   = highscores::RankText(HighScoreLocal::NewEntryRank());
+        const engine::Rect note   = highscores::RankNoteRect(lines[0], text);
+        const engine::Rect button = highscores::ModeButtonRect();
+        const float        width  = engine::Gui::CalcSize(text, OurStyles::LABELLJ(highscores::RankFontSize)).x;
+        const bool apart = note.x + width <= button.x || note.x >= button.xMax() ||
+                           note.yMax() <= button.y || note.y >= button.yMax();
+        EXPECT_TRUE(apart) << "note at x " << note.x << ", button from x " << button.x;
+        EXPECT_GE(note.x, 0.0f) << "on screen";
+        EXPECT_EQ(note.x > lines[0].rect.xMax(), size.besideTheScore);
+    }
 }
 
 TEST_F(HighScoreScreenTest, NoRowIsMarkedWithoutAnEntryOrAfterTheModeSwitch) {

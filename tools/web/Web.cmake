@@ -1,7 +1,7 @@
 # The browser build (emcmake cmake, from tools/web/build.sh). Emscripten has no SDL2, curl or SQLite
 # library, so the engine's backends change: window, input and WebGL 2 on html5.h, sound on OpenAL (Web
 # Audio), web requests on emscripten's fetch. The store keeps SQLite, compiled from its amalgamation
-# (SKARVERS_SQLITE_DIR) onto a folder that IndexedDB keeps between visits.
+# (SKARVERS_SQLITE_DIR), on a folder in memory; the page keeps its records in IndexedDB (app/web/WebStore.h).
 set(SKARVERS_TESTS OFF CACHE BOOL "" FORCE)
 set(SKARVERS_BENCH OFF CACHE BOOL "" FORCE)
 set(SKARVERS_SERVER OFF CACHE BOOL "" FORCE)
@@ -68,8 +68,8 @@ function(skarvers_web_executable)
   set_target_properties(skarvers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
   target_link_options(skarvers PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
-    -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
-    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store']")
+    -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','ccall','FS']"
+    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store','_skarvers_web_store_set','_skarvers_web_store_failing']")
   skarvers_warnings(skarvers)
 endfunction()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game with Debian's emscripten into build-web/ (or $1): index.html,
-# skarvers.js, skarvers.wasm and skarvers.data (the assets), each also gzipped for tools/web/serve.sh.
+# the program (skarvers.<hash>.js and .wasm), the assets (skarvers.<hash>.data and its loader), the
+# service worker sw.js, manifest.webmanifest, the icons and config.json, each also gzipped for
+# tools/web/serve.sh (tools/web/package.py says which names change with the content).
 # SQLite's amalgamation comes from the npm registry once (the better-sqlite3 package carries it) and is
 # kept in build-web/deps/.
 set -euo pipefail
@@ -24,14 +26,26 @@ fi
 
 emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSKARVERS_SQLITE_DIR="$deps/sqlite" \
   -DSKARVERS_WERROR="${SKARVERS_WERROR:-OFF}" >/dev/null
-cmake --build "$out/cmake" -j "$(nproc)" --target skarvers
+cmake --build "$out/cmake" -j "${SKARVERS_JOBS:-4}" --target skarvers
 
-# The data package: the committed assets and the fonts the configure step copied.
+# The data package: the committed assets and the one font the game draws with (the configure step
+# copied the system's fonts; the fallback faces stay out unless the game's own is missing).
+stage="$out/stage"
+rm -rf "$stage" && mkdir -p "$stage/Fonts"
+if [ -f "$out/cmake/assets/Fonts/Play-Regular.ttf" ]; then
+  cp "$out/cmake/assets/Fonts/Play-Regular.ttf" "$stage/Fonts/"
+else
+  cp "$out/cmake/assets/Fonts/DejaVuSans.ttf" "$stage/Fonts/"
+fi
+rm -f "$out"/skarvers*.js "$out"/skarvers*.wasm "$out"/skarvers*.data "$out"/*.gz
+# The play music and the voice lines come in a second package the page loads after the first frame;
+# the music of the story and the menus stays in the first, as it starts at once. Paths under assets/.
+late=(Sounds/vocoder $(cd "$root/assets" && ls -d Sounds/music/music_game*))
 python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers.data" --preload "$root/assets@/assets" \
-  "$out/cmake/assets@/build-assets" --js-output="$out/skarvers-data.js" --no-node >/dev/null
+  "$stage@/build-assets" --exclude '*/Icons/*' "${late[@]/#/*/}" --js-output="$out/skarvers-data.js" --no-node >/dev/null
+python3 /usr/share/emscripten/tools/file_packager.py "$out/skarvers-late.data" \
+  $(for f in "${late[@]}"; do printf '%s ' --preload "$root/assets/$f@/assets/$f"; done) \
+  --js-output="$out/skarvers-late-data.js" --no-node 2>/dev/null >/dev/null
+rm -rf "$stage"
 cp "$out/cmake/skarvers.js" "$out/cmake/skarvers.wasm" "$out/"
-cp "$root/tools/web/shell.html" "$out/index.html"
-for f in skarvers.js skarvers.wasm skarvers.data skarvers-data.js index.html; do
-  gzip -9 -k -f "$out/$f"
-done
-ls -l "$out"/skarvers.wasm "$out"/skarvers.data "$out"/*.gz | awk '{print $5, $9}'
+python3 "$root/tools/web/package.py" "$out"

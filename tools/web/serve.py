@@ -1,41 +1,84 @@
 #!/usr/bin/env python3
-"""Serves a browser build (build-web/ by default) on http://127.0.0.1:PORT/ for trying it locally.
+"""Serves a browser build (build-web/ by default) on http://127.0.0.1:PORT/ with the headers a real host
+should send.
 
 Usage: tools/web/serve.py [--port 8080] [--host 127.0.0.1] [FOLDER]
-Sends the gzipped copy that tools/web/build.sh made of a file when the browser accepts gzip, and .wasm
-as application/wasm, so the browser compiles it while it downloads. Nothing is cached by the browser.
+
+- compression: the gzipped copy tools/web/build.sh made of a file, when the browser accepts gzip
+  (Content-Encoding: gzip, Vary: Accept-Encoding);
+- cache lifetimes: files with a content hash in their name (skarvers.1a2b3c4d5e6f.wasm) for a year and
+  immutable; index.html, sw.js, manifest.webmanifest and config.json revalidated on every visit
+  (Cache-Control: no-cache, answered 304 when unchanged), so a new build is seen at once;
+- types: .wasm as application/wasm (compiled while it downloads), .webmanifest as a manifest;
+- the service worker's scope: sw.js may control its own folder (Service-Worker-Allowed).
 """
 import argparse
+import email.utils
 import functools
 import http.server
 import os
+import re
 import sys
+
+HASHED = re.compile(r"\.[0-9a-f]{12}\.[a-z]+$")
+REVALIDATED = ("index.html", "sw.js", "manifest.webmanifest", "config.json")
+YEAR = 365 * 24 * 3600
+
+
+def cache_control(path):
+    name = os.path.basename(path)
+    if HASHED.search(name):
+        return f"public, max-age={YEAR}, immutable"
+    if name in REVALIDATED:
+        return "no-cache"
+    return "public, max-age=3600"
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream'}
+                      '.wasm': 'application/wasm', '.js': 'text/javascript', '.data': 'application/octet-stream',
+                      '.webmanifest': 'application/manifest+json', '.json': 'application/json'}
 
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
+            if not self.path.split('?', 1)[0].endswith('/'):
+                return super().send_head()  # the redirect to the folder's address
             path = os.path.join(path, 'index.html')
+        self.file_path = path
         gz = path + '.gz'
-        if 'gzip' in self.headers.get('Accept-Encoding', '') and os.path.isfile(gz) and os.path.isfile(path):
+        if 'gzip' not in self.headers.get('Accept-Encoding', '') or not (os.path.isfile(gz) and os.path.isfile(path)):
+            return super().send_head()
+        try:
+            f = open(gz, 'rb')
+        except OSError:
+            return super().send_head()
+        stat = os.fstat(f.fileno())
+        since = self.headers.get('If-Modified-Since')
+        if since and 'If-None-Match' not in self.headers:
             try:
-                f = open(gz, 'rb')
-            except OSError:
-                return super().send_head()
-            self.send_response(200)
-            self.send_header('Content-Type', self.guess_type(path))
-            self.send_header('Content-Encoding', 'gzip')
-            self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
-            self.end_headers()
-            return f
-        return super().send_head()
+                if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    f.close()
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
+        self.send_response(200)
+        self.send_header('Content-Type', self.guess_type(path))
+        self.send_header('Content-Encoding', 'gzip')
+        self.send_header('Content-Length', str(stat.st_size))
+        self.send_header('Last-Modified', self.date_time_string(int(stat.st_mtime)))
+        self.end_headers()
+        return f
 
     def end_headers(self):
-        self.send_header('Cache-Control', 'no-store')
+        path = getattr(self, 'file_path', None) or self.translate_path(self.path)
+        self.send_header('Cache-Control', cache_control(path))
+        self.send_header('Vary', 'Accept-Encoding')
+        self.send_header('X-Content-Type-Options', 'nosniff')
+        if os.path.basename(path) == 'sw.js':
+            self.send_header('Service-Worker-Allowed', os.path.dirname(self.path.split('?', 1)[0]).rstrip('/') + '/')
         super().end_headers()
 
     def log_message(self, *args):

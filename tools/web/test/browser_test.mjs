@@ -1,14 +1,16 @@
 // The browser build in headless Chromium (Debian's, driven through playwright-core; no browser is
 // downloaded): the page loads, tap-to-start boots the game, the intro and main menu appear (the
 // screenshot checked in regions), key presses start a game, a game over records a score, and the score
-// is still there after a reload (IndexedDB). A page whose browser lacks WebGL 2 says so.
+// is still there after a reload (IndexedDB). A page whose browser lacks WebGL 2 says so. Then what a
+// browser does to a game: a phone (touch controls, played by touches to a game over), two tabs, a
+// failing IndexedDB, a tab closed right after a change, no network after one visit, a lost WebGL
+// context, a failed download.
 //
 // Usage: node tools/web/test/browser_test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web/)
 // Screenshots and a figures line (load and start-up times, frame times at 1280x720) go to BUILD_DIR/test/.
 import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -22,7 +24,11 @@ const gameOverSeconds = Number(process.env.SKARVERS_WEB_GAME_OVER_SECONDS || 300
 const results = [];
 const figures = {};
 
+// SKARVERS_WEB_ONLY=REGEX runs the checks whose names match (the first checks' desktop tab is shared).
+const only = process.env.SKARVERS_WEB_ONLY ? new RegExp(process.env.SKARVERS_WEB_ONLY) : null;
+
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -107,17 +113,52 @@ async function openAndStart(page, url) {
 }
 
 const { server, url } = await startServer();
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skarvers-chromium-'));
 const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--autoplay-policy=user-gesture-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses its sandbox as root
-const context = await chromium.launchPersistentContext(userDataDir, {
-  executablePath: chromiumPath, headless: true, args, viewport: { width: 1280, height: 720 } });
-const page = context.pages()[0] || await context.newPage();
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+const desktop = { viewport: { width: 1280, height: 720 } };
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const context = await browser.newContext(desktop);
+const page = await context.newPage();
 const problems = [];
-page.on('pageerror', (e) => problems.push(e.message));
-page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) problems.push(m.text()); });
+function watch(p) {
+  p.on('pageerror', (e) => problems.push(e.message));
+  p.on('console', (m) => { if (m.type() === 'error' && !/favicon|Failed to load resource|net::ERR/.test(m.text())) problems.push(m.text()); });
+}
+watch(page);
+
+// The intro: one press finishes the text, the next leaves it.
+async function throughIntro(p) {
+  await p.keyboard.press('Enter');
+  await p.waitForTimeout(300);
+  await p.keyboard.press('Enter');
+  const s = await waitForScene(p, 'mainmenu', 20);
+  await p.waitForTimeout(1500);  // the menu's fade-in, before it takes keys
+  return s;
+}
+
+// Thrust and fire until the ships are gone.
+async function playToGameOver(p) {
+  await p.keyboard.down('Space');
+  await p.keyboard.down('ControlLeft');
+  const s = await waitForScene(p, 'highscores', gameOverSeconds);
+  await p.keyboard.up('ControlLeft');
+  await p.keyboard.up('Space');
+  return s;
+}
+
+// The store's records as IndexedDB holds them.
+const records = (p) => p.evaluate(() => new Promise((resolve, reject) => {
+  const r = indexedDB.open('skarvers-store');
+  r.onsuccess = () => {
+    const q = r.result.transaction('prefs').objectStore('prefs').getAll();
+    q.onsuccess = () => { const all = {}; for (const rec of q.result) all[rec.k] = rec.v; r.result.close(); resolve(all); };
+    q.onerror = () => reject(q.error);
+  };
+  r.onerror = () => reject(r.error);
+}));
 
 let recorded = null;
 try {
@@ -125,12 +166,7 @@ try {
     const t = await openAndStart(page, url);
     figures.load_to_tap_ms = Math.round(t.ready);
     figures.tap_to_first_frame_ms = Math.round(t.firstFrame);
-    const menu = await (async () => {
-      await page.keyboard.press('Enter');  // the intro: one press finishes the text, the next leaves it
-      await page.waitForTimeout(300);
-      await page.keyboard.press('Enter');
-      return waitForScene(page, 'mainmenu', 20);
-    })();
+    const menu = await throughIntro(page);
     expect(menu.scenes[0] === 'zeroscene' && menu.scenes.includes('intro2'), `scenes ${JSON.stringify(menu.scenes)}`);
     const audio = await page.evaluate(() => typeof AL === 'object' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none');
     figures.audio_after_tap = audio;
@@ -145,6 +181,9 @@ try {
     expect(corner.mean < 80, `the corner is not space-dark (${corner.mean.toFixed(1)})`);
     const s = await stats(page);
     expect(s.width === 1280 && s.height === 720, `drawable ${s.width}x${s.height}, not the window's 1280x720`);
+    const late = await page.evaluate(() => Module.FS.analyzePath('/assets/Sounds/music/music_game1.ogg').exists &&
+                                            Module.FS.analyzePath('/assets/Sounds/vocoder').exists);
+    expect(late, 'the play music and voice lines, loaded after the first frame, are not there');
     figures.menu_frame_ms = s.frame_ms;
     figures.menu_interval_ms = s.interval_ms;
   });
@@ -165,13 +204,8 @@ try {
   });
 
   await check('thrusting and firing until the ships are gone ends in a game over with a score', async () => {
-    await page.keyboard.down('Space');        // thrust: the ship soon meets a rock
-    await page.keyboard.down('ControlLeft');  // fire
-    const s = await waitForScene(page, 'highscores', gameOverSeconds);
-    await page.keyboard.up('ControlLeft');
-    await page.keyboard.up('Space');
+    const s = await playToGameOver(page);
     recorded = s;
-    console.log('store files: ' + JSON.stringify(await page.evaluate(() => Module.FS.readdir('/data').map((f) => [f, f.startsWith('.') ? 0 : Module.FS.stat('/data/' + f).size]))));
     expect(s.games_over >= 1, `games_over ${s.games_over}`);
     expect(s.score > 0, `score ${s.score}`);
     await page.waitForTimeout(1000);
@@ -180,17 +214,13 @@ try {
 
   await check('the score and the statistics are still there after a reload (IndexedDB)', async () => {
     expect(recorded, 'no game over to check');
-    await page.waitForTimeout(1500);  // the store is copied to IndexedDB twice a second
+    await page.waitForTimeout(1500);  // what changed goes to IndexedDB twice a second
     await openAndStart(page, url);
     const s = await stats(page);
-    console.log('store files after reload: ' + JSON.stringify(await page.evaluate(() => Module.FS.readdir('/data').map((f) => [f, f.startsWith('.') ? 0 : Module.FS.stat('/data/' + f).size]))));
     expect(s.score === recorded.score, `score after the reload ${s.score}, before ${recorded.score}`);
     expect(JSON.stringify(s.all_time) === JSON.stringify(recorded.all_time),
            `statistics after the reload ${JSON.stringify(s.all_time)}, before ${JSON.stringify(recorded.all_time)}`);
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(300);
-    await page.keyboard.press('Enter');
-    await waitForScene(page, 'mainmenu', 20);
+    await throughIntro(page);
     await page.keyboard.press('KeyH');
     await waitForScene(page, 'highscores', 10);
     await page.waitForTimeout(1000);
@@ -210,13 +240,274 @@ try {
     await bare.close();
   });
 
+  // A fresh tab of a fresh browser profile (no store, no offline copy), watched for script errors.
+  async function freshPage(options) {
+    const ctx = await browser.newContext(options || desktop);
+    const p = await ctx.newPage();
+    watch(p);
+    await p.bringToFront();  // the game takes clicks only in the focused tab
+    return { ctx, p };
+  }
+  async function until(what, seconds, test) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const value = await test();
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`no ${what} within ${seconds} s`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  // The options screen's sound-level button at 1280x720: row 1 of the nine-row menu, left half.
+  async function changeSoundLevel(p) {
+    await p.keyboard.press('KeyO');
+    await waitForScene(p, 'options', 10);
+    await p.waitForTimeout(1500);  // the screen's fade-in
+    const before = (await stats(p)).sfx;
+    await p.mouse.move(555, 160);
+    await p.mouse.down();
+    await p.waitForTimeout(100);  // a press and a release in one frame would not be a click
+    await p.mouse.up();
+    return until('change of the sound level', 5, async () => { const s = await stats(p); return s.sfx !== before ? s : null; })
+      .then((s) => s.sfx);  // 0 (off) is a level too
+  }
+
+  await check('a phone (390x844 at 3x, touch) starts with touch controls, turns and fires by touches, plays to a game over', async () => {
+    const { ctx, p } = await freshPage(phone);
+    try {
+      await p.goto(url + '?start=initgame&view=basic');  // the top-down view: the analog circle steers
+      await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+      await p.tap('#start');
+      const s0 = await waitForScene(p, 'playing_micro', 30);
+      expect(s0.touch === 1, `the game runs as touch ${s0.touch}`);
+      expect(s0.width === 1170 && s0.height === 2532, `drawable ${s0.width}x${s0.height}`);
+      const s1 = await until('on-screen controls', 10, async () => { const s = await stats(p); return s.touch_controls === 1 ? s : null; });
+      await shot(p, 'phone-playing');
+      // The analog circle fills the bottom-left square of 0.4 x 390 CSS pixels: a finger right of its
+      // centre points the ship right (90 degrees); thrust and fire are the two bottom-right buttons.
+      const cdp = await ctx.newCDPSession(p);
+      const w = 390 / 4;
+      const fingers = [{ x: 78 + 60, y: 844 - 78, id: 1 }, { x: 390 - 1.5 * w, y: 844 - w / 2, id: 2 }, { x: 390 - w / 2, y: 844 - w / 2, id: 3 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+      const s2 = await until('a turn to 90 and shots', 20, async () => {
+        const s = await stats(p);
+        return Math.abs(((s.ship_angle % 360) + 360) % 360 - 90) < 3 && s.this_game.shots_fired > s1.this_game.shots_fired ? s : null;
+      });
+      const s3 = await waitForScene(p, 'highscores', gameOverSeconds, async () => {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers });
+      });
+      await p.waitForTimeout(1000);
+      await shot(p, 'phone-highscores');  // before the fingers lift: they rest on the screen's PLAY button
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      expect(s3.games_over >= 1 && s3.score >= 0, `games_over ${s3.games_over}`);
+      figures.phone_shots_fired = s2.this_game.shots_fired;
+      figures.phone_interval_ms = s2.interval_ms;
+      await p.setViewportSize({ width: 844, height: 390 });
+      await p.waitForTimeout(1500);
+      await shot(p, 'phone-landscape-highscores');
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('two tabs: the older finishes its game last, and both scores are in the table after a reload', async () => {
+    const { ctx, p: older } = await freshPage();
+    try {
+      await openAndStart(older, url);
+      await throughIntro(older);
+      const newer = await ctx.newPage();
+      watch(newer);
+      await openAndStart(newer, url);
+      await throughIntro(newer);
+      await newer.bringToFront();
+      await newer.keyboard.press('Enter');
+      await waitForScene(newer, 'playing_micro', 20);
+      const first = await playToGameOver(newer);
+      await older.bringToFront();
+      if ((await stats(older)).scene !== 'mainmenu') await throughIntro(older);  // an idle menu goes back to the intro
+      await older.keyboard.press('Enter');
+      await waitForScene(older, 'playing_micro', 20);
+      const last = await playToGameOver(older);
+      await older.waitForTimeout(1500);
+      await newer.close();
+      await openAndStart(older, url);
+      const table = Object.entries(await records(older)).filter(([k]) => /-\d+$/.test(k)).map(([, v]) => v).join(' ');
+      for (const score of [first.score, last.score]) expect(table.includes(String(score)), `score ${score} not in the table: ${table.slice(0, 300)}`);
+      await throughIntro(older);
+      await older.keyboard.press('KeyH');
+      await waitForScene(older, 'highscores', 10);
+      await older.waitForTimeout(1000);
+      await shot(older, 'two-tabs-highscores');
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a failing IndexedDB write shows the store notice, and the change is saved once writes work', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      await openAndStart(p, url);
+      await throughIntro(p);
+      await p.evaluate(() => {
+        window.failWrites = true;
+        const original = IDBDatabase.prototype.transaction;
+        IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+          if (mode === 'readwrite' && window.failWrites) throw new DOMException('injected failure', 'QuotaExceededError');
+          return original.call(this, names, mode, ...rest);
+        };
+      });
+      const level = await changeSoundLevel(p);
+      await until('the store notice', 10, async () => (await stats(p)).store_notice === 3);
+      await p.keyboard.press('Escape');
+      await waitForScene(p, 'mainmenu', 10);
+      await p.waitForTimeout(1000);
+      await shot(p, 'store-notice');
+      await p.evaluate(() => { window.failWrites = false; });
+      await until('the notice to go', 15, async () => (await stats(p)).store_notice === 0);
+      await openAndStart(p, url);
+      const s = await stats(p);
+      expect(s.sfx === level, `sound level after the reload ${s.sfx}, set ${level}`);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a setting changed and the tab closed at once is kept on reopening', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      await openAndStart(p, url);
+      await throughIntro(p);
+      // Only the page's going away may hand the change on: the twice-a-second saves are held back.
+      await p.evaluate(() => {
+        const store = Module.skarversStore, commit = store.commit.bind(store);
+        let leaving = false;
+        addEventListener('pagehide', () => { leaving = true; }, true);  // before the page's own listener
+        store.commit = () => { if (leaving) commit(); };
+      });
+      const level = await changeSoundLevel(p);
+      await p.waitForTimeout(1000);
+      expect((await records(p))['DataBag_Settings/AudioSFX'] !== String(level), 'the change was written before the page went');
+      await p.close({ runBeforeUnload: false });
+      const again = await ctx.newPage();
+      watch(again);
+      await again.bringToFront();
+      await openAndStart(again, url);
+      const s = await stats(again);
+      expect(s.sfx === level, `sound level on reopening ${s.sfx}, set ${level}`);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('after one visit the game starts without the network and reaches the main menu', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      const cdp = await ctx.newCDPSession(p);
+      await cdp.send('Network.enable');
+      const fromNetwork = new Map();
+      let bytes = 0;
+      cdp.on('Network.responseReceived', (e) => fromNetwork.set(e.requestId, !e.response.fromServiceWorker && !e.response.fromDiskCache));
+      cdp.on('Network.loadingFinished', (e) => { if (fromNetwork.get(e.requestId)) bytes += e.encodedDataLength; });
+      await openAndStart(p, url);
+      figures.first_visit_bytes = bytes;
+      await throughIntro(p);
+      await p.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((resolve) => {
+        if (navigator.serviceWorker.controller) resolve();
+        else navigator.serviceWorker.addEventListener('controllerchange', resolve);
+      })));
+      bytes = 0;
+      await openAndStart(p, url);
+      figures.repeat_visit_bytes = bytes;
+      await ctx.setOffline(true);
+      await openAndStart(p, url);
+      await throughIntro(p);
+      await shot(p, 'offline-mainmenu');
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a lost WebGL context comes back and play goes on', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      await openAndStart(p, url);
+      await throughIntro(p);
+      await p.keyboard.press('Enter');
+      await waitForScene(p, 'playing_micro', 20);
+      await p.evaluate(() => {
+        window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await until('the loss to reach the game', 10, async () => (await stats(p)).context_losses === 1);
+      await p.waitForTimeout(500);
+      await p.evaluate(() => window.loseContext.restoreContext());
+      const s0 = await until('the restore', 10, async () => { const s = await stats(p); return s.context_restores === 1 ? s : null; });
+      await p.waitForTimeout(1500);
+      const s1 = await stats(p);
+      expect(s1.frames > s0.frames + 10, `frames ${s0.frames} -> ${s1.frames}`);
+      const png = await shot(p, 'after-context-restore');
+      const [whole] = await regions(p, png, [[0, 0, 1, 1]]);
+      expect(whole.lit > 0.001, `the picture after the restore is black (${whole.lit})`);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a failed .wasm download offers Retry with a plain message, and Retry loads the game', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      let failures = 1;
+      await p.route(/\.wasm$/, (route) => (failures-- > 0 ? route.abort('connectionfailed') : route.continue()));
+      await p.goto(url);
+      await p.waitForSelector('#retry:not([hidden])', { timeout: 60000 });
+      const text = await p.locator('#problem-text').innerText();
+      expect(/could not be downloaded/.test(text), `the message reads "${text}"`);
+      const box = await p.locator('#problem-text').boundingBox();
+      expect(Math.abs(box.x + box.width / 2 - 640) < 2 && Math.abs(box.y + box.height / 2 - 360) < 40, `the message is not centred: ${JSON.stringify(box)}`);
+      await p.click('#retry');
+      await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  await check('a store left by an earlier browser build (SQLite in IndexedDB) is taken on the first visit', async () => {
+    const { ctx, p } = await freshPage();
+    try {
+      const file = path.join(outDir, 'legacy-prefs.sqlite3');
+      fs.rmSync(file, { force: true });
+      execFileSync('python3', ['-c', `import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute('CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, written INTEGER) WITHOUT ROWID')
+c.executemany('INSERT INTO prefs VALUES (?, ?, 1)', [('CounterSet_AllTime_points_scored', 98765), ('DataBag_Settings/AudioSFX', '1')])
+c.commit()`, file]);
+      const bytes = [...fs.readFileSync(file)];
+      await p.goto(url + 'config.json');  // the game's origin, before the game runs
+      await p.evaluate((bytes) => new Promise((resolve, reject) => {
+        const r = indexedDB.open('/data', 21);  // as emscripten's IDBFS made it
+        r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+        r.onsuccess = () => {
+          const tx = r.result.transaction('FILE_DATA', 'readwrite');
+          tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) }, '/data/prefs.sqlite3');
+          tx.oncomplete = () => { r.result.close(); resolve(); };
+          tx.onerror = () => reject(tx.error);
+        };
+        r.onerror = () => reject(r.error);
+      }), bytes);
+      await openAndStart(p, url);
+      const s = await stats(p);
+      expect(s.sfx === 1 && s.all_time.points_scored === 98765, `sound level ${s.sfx}, points ${s.all_time.points_scored}`);
+      await until('the taken keys in the new store', 10, async () => (await records(p)).CounterSet_AllTime_points_scored === '98765');
+    } finally {
+      await ctx.close();
+    }
+  });
+
   await check('no script errors on the page', async () => {
     expect(problems.length === 0, problems.slice(0, 3).join(' | '));
   });
 } finally {
-  await context.close();
+  await browser.close();
   server.kill();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 
 fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
