@@ -10,9 +10,9 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 binary=${1:-$here/../../build/skarvers}
-music=$here/../../assets/Sounds/music
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+made=$(mktemp -d)
+trap 'rm -rf "$log" "$made"' EXIT
 
 # One capture: prints "<loudness dBFS RMS> <limiter %>".
 measure() {
@@ -24,7 +24,10 @@ measure() {
 
 menus=$(measure 19 mainmenu)   # the main menu returns to the story after 20 s alone
 play=$(measure 60 initgame)
-/usr/bin/python3 "$here/phrase_repeat.py" --at-least 60 "$music/music_game1.wav" "$music/music_game2.wav"
+# The committed music is Ogg Vorbis; the phrase tool reads WAV, so it hears the synthesiser's own output
+# (which the sound-asset test shows the committed files to be).
+/usr/bin/python3 "$here/../sounds/synth.py" --quiet --out "$made"
+/usr/bin/python3 "$here/phrase_repeat.py" --at-least 60 "$made/music/music_game1.wav" "$made/music/music_game2.wav"
 echo "menus: ${menus%% *} dBFS, play: ${play%% *} dBFS, limiter in play: ${play##* } %"
 awk -v m="${menus%% *}" -v p="${play%% *}" -v lim="${play##* }" 'BEGIN {
     gap = p - m; if (gap < 0) gap = -gap

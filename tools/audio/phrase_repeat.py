@@ -8,7 +8,8 @@ later (round the loop) match within TOLERANCE_DB on average: the same bars playe
 is the smallest such lag, and at most the loop's length (the whole loop coming round). Standard
 library only.
 
-    /usr/bin/python3 tools/audio/phrase_repeat.py assets/Sounds/music/music_game1.wav [...]
+    /usr/bin/python3 tools/sounds/synth.py --quiet --out /tmp/made   # the WAVs the committed Ogg files are made from
+    /usr/bin/python3 tools/audio/phrase_repeat.py /tmp/made/music/music_game1.wav [...]
 
 Prints one line per file: its length and the time before a phrase repeats. With --at-least S it exits
 1 when a file repeats sooner than S seconds, so a test can use it as a check.
