@@ -20,6 +20,7 @@
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv.h"
 #include "highscores/RegisterScoreScreens.h"
+#include "highscores/highscores.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
 #include "presentation/Captions.h"
@@ -150,6 +151,7 @@ Game SkarversGame() {
             .Add("wave", static_cast<long>(STATE::wave))
             .Add("ships", static_cast<long>(STATE::ships))
             .Add("games_over", static_cast<long>(STATE::gamesOver))
+            .Add("global_best", static_cast<long>(highscores::ghse ? highscores::ghse->Score : 0))  // the high-score screen's
             .AddRaw("this_game", CountersJson(STATE::cs_thisgame()))
             .AddRaw("all_time", CountersJson(STATE::cs_alltime()))
             .Add("sounds_played", static_cast<long>(AUDIO::PlayedSounds().size()))

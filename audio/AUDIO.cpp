@@ -139,7 +139,11 @@ const std::set<std::string>& AUDIO::MissingSounds() { return Missing(); }
 
 void AUDIO::NoteRequest(const std::string& path, bool found) {
     Played().insert(path);
-    if (found || !Missing().insert(path).second) return;
+    if (found) {
+        Missing().erase(path);  // it came late
+        return;
+    }
+    if (!Missing().insert(path).second) return;
     engine::Log::Warning("AUDIO", "no sound \"" + path + "\"; it plays nothing");
 }
 

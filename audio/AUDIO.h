@@ -50,8 +50,8 @@ public:
 
     static void Purge();  // stops and removes every cached source and forgets the cache
 
-    // Every sound path asked for in this process, and those of them that had no clip (each reported
-    // once on stderr): what a session really played, for the run summary.
+    // Every sound path asked for in this process, and those of them that had no clip when last asked
+    // for (each reported once on stderr): what a session really played, for the run summary.
     static const std::set<std::string>& PlayedSounds();
     static const std::set<std::string>& MissingSounds();
     static void NoteRequest(const std::string& path, bool found);

@@ -18,6 +18,7 @@ struct Player {
     engine::Ref<engine::AudioSource> source;
     std::string track;
     int         nextGameTrack = 0;
+    float       retryIn       = 0.0f;  // real seconds until a missing clip is looked for again
 };
 
 Player& P() {
@@ -91,6 +92,13 @@ void Music::ResetForTests() {
 void Music::Update() {
     engine::AudioSource* source = P().source.Get();
     if (!source || P().track.empty()) return;
+    // A clip that was not there when asked for may come later (the browser's second package): look
+    // again now and then, and the code below starts it as if the level had been raised.
+    if (!source->clip && (P().retryIn -= engine::Time::UnscaledDeltaTime()) <= 0.0f) {
+        P().retryIn = RetrySeconds;
+        source->clip = engine::Resources::Load<engine::AudioClip>(Folder + P().track);
+        if (source->clip) AUDIO::NoteRequest(Folder + P().track, true);
+    }
     if (!SETTINGS::EnableMusic()) {
         if (source->isPlaying()) source->Stop();
         source->volume = 0.0f;

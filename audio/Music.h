@@ -11,6 +11,7 @@
 //   silent while the game clock stands still (paused).
 // - At the level OFF the track is stopped outright: off means silent, not merely quiet.
 // - Play of the track already current leaves it running, so the menu theme carries across the menus.
+// - A track whose clip is missing is looked for again every RetrySeconds, and starts once it is there.
 class Music : public engine::Component {
 public:
     static constexpr const char* Folder      = "Sounds/music/";
@@ -19,6 +20,7 @@ public:
     static constexpr const char* GameTracks[] = {"music_game1", "music_game2"};
     static constexpr float       DuckFactor  = 0.35f;
     static constexpr float       EaseSeconds = 0.3f;   // time to close most of the gap to the target
+    static constexpr float       RetrySeconds = 0.5f;  // between looks for a missing clip
 
     static void               Play(const std::string& track);  // a name under Folder
     static void               PlayNextGameTrack();             // the play loops in turn, one per game

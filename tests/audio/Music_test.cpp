@@ -5,8 +5,13 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
+#include "engine/resources/Resources.h"
 #include "fixture/EngineFixture.h"
+#include "support/TempDir.h"
 #include "varpod/ShippedVarpods.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -92,6 +97,28 @@ TEST_F(MusicTest, TheMenuThemeCarriesOnAndGamesTakeTheLoopsInTurn) {
     Music::PlayNextGameTrack();
     EXPECT_EQ(Music::current(), Music::GameTracks[0]);
     EXPECT_TRUE(AUDIO::MissingSounds().empty()) << "every track is there";
+}
+
+TEST_F(MusicTest, ATrackWhoseClipArrivesLateStartsOnceItIsThere) {
+    // As in the browser, where the play music comes in a package loaded after the first frame.
+    testing_support::TempDir late;
+    engine::Resources::AddRoot(late.path());
+    SETTINGS::SetMusicValue(3);
+    Music::Play("music_late");
+    RunSeconds(1.0f);
+    EXPECT_EQ(Music::volume(), 0.0f);
+    EXPECT_EQ(AUDIO::MissingSounds().count(std::string(Music::Folder) + "music_late"), 1u);
+
+    const char* assets = std::getenv("SKARVERS_SOURCE_ASSETS");  // set by the tests' launcher
+    ASSERT_NE(assets, nullptr);
+    std::filesystem::create_directories(late / Music::Folder);
+    std::filesystem::copy_file(std::string(assets) + "/" + Music::Folder + Music::GameTracks[0] + ".ogg",
+                               late / (std::string(Music::Folder) + "music_late.ogg"));
+    RunSeconds(2.0f);
+    EXPECT_NEAR(Music::volume(), 1.0f, 0.01f) << "the track started when its clip came";
+    EXPECT_EQ(engine::AudioMixer::PlayingCount(), 1);
+    EXPECT_TRUE(AUDIO::MissingSounds().empty()) << "a clip that came is no longer missing";
+    EXPECT_EQ(Music::current(), "music_late");
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 // is still there after a reload (IndexedDB). A page whose browser lacks WebGL 2 says so. Then what a
 // browser does to a game: a phone (touch controls, played by touches to a game over), two tabs, a
 // failing IndexedDB, a tab closed right after a change, no network after one visit, a lost WebGL
-// context, a failed download.
+// context, a failed download, an old store; and the high-score screen shows the best of a score server
+// on another port, named in config.json (so its answers must allow other origins).
 //
 // Usage: node tools/web/test/browser_test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web/)
+// The score service check runs the desktop build's skarvers-server: build/skarvers-server, or
+// SKARVERS_SERVER_BIN.
 // Screenshots and a figures line (load and start-up times, frame times at 1280x720) go to BUILD_DIR/test/.
 import { chromium } from 'playwright-core';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -499,6 +504,46 @@ c.commit()`, file]);
       await until('the taken keys in the new store', 10, async () => (await records(p)).CounterSet_AllTime_points_scored === '98765');
     } finally {
       await ctx.close();
+    }
+  });
+
+  await check('the high-score screen shows the best score of a score server on another port (CORS)', async () => {
+    const serverBin = process.env.SKARVERS_SERVER_BIN || path.join(here, '..', '..', '..', 'build', 'skarvers-server');
+    expect(fs.existsSync(serverBin), `no score server at ${serverBin}: build the desktop target skarvers-server ` +
+           '(cmake --build build --target skarvers-server) or set SKARVERS_SERVER_BIN');
+    const port = await new Promise((resolve, reject) => {
+      const probe = net.createServer().once('error', reject).listen(0, '127.0.0.1', () => {
+        const { port } = probe.address();
+        probe.close(() => resolve(port));
+      });
+    });
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skarvers-web-scores-'));
+    const scores = spawn(serverBin, ['--db', `sqlite:${path.join(dir, 'scores.sqlite3')}`, '--listen', `127.0.0.1:${port}`,
+                                     '--access-log', path.join(dir, 'access.log')], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const service = `http://127.0.0.1:${port}/`;
+    const { ctx, p } = await freshPage({ ...desktop, serviceWorkers: 'block' });  // config.json from the route below
+    try {
+      await until('the score server', 10, async () => (await fetch(service + 'healthz').catch(() => null))?.ok);
+      const bestScore = 54321, best = `Score:${bestScore} | Time:420 | Wave:9`;
+      const gameid = 'org.skarvers.arcade-hszunnbasic';  // the package id and the arcade game's top-down table
+      const posted = await fetch(service + 'logscore', { method: 'POST', body: new URLSearchParams(
+        { gameid, platform: 'Linux(1x1x96)', builddate: '20231202-1240', userid: 'browser-test', appevent: best }) });
+      expect(posted.ok, `the server answered the post ${posted.status}`);
+      expect(await (await fetch(`${service}getbestx?gameid=${gameid}`)).text() === best, 'the server does not give back the posted best');
+      expect(new URL(service).origin !== new URL(url).origin, 'the page and the score server share an origin');
+      await p.route(/\/config\.json(\?|$)/, (route) => route.fulfill({ json: { 'score-service': service } }));
+      await p.goto(url + '?view=basic&start=highscores');
+      await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+      await p.keyboard.press('Enter');
+      await waitForScene(p, 'highscores', 30);
+      await until('the global best on the high-score screen', 15, async () => (await stats(p)).global_best === bestScore)
+        .catch(async (e) => { throw new Error(`${e.message} (global_best ${(await stats(p)).global_best})`); });
+      await p.waitForTimeout(1000);
+      await shot(p, 'highscores-global-best');
+    } finally {
+      await ctx.close();
+      scores.kill();
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   });
 
