@@ -160,6 +160,8 @@ double Percentile(std::vector<double> v, double p) {
 void BM_BusyArcadeFrame(benchmark::State& state) {
     auto window = OpenBenchWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window) return;
+    engine::Context context;  // the run's state, dropped with this benchmark
+    const engine::Context::Use use(context);
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;

@@ -1,4 +1,5 @@
 // The store's file as found on disk: opened (checked, salvaged when damaged), read and closed.
+#include "engine/context/Context.h"
 #include "engine/prefs/Prefs.h"
 
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool inContext = (engine::Context::SetCurrent(new engine::Context), true);  // kept to the end
+    (void)inContext;
     static const std::string dir = "/tmp/skarvers-fuzz-store-" + std::to_string(getpid());
     std::error_code          error;
     std::filesystem::remove_all(dir, error);

@@ -1,4 +1,5 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/context/Context.h"
 
 #include "engine/prefs/PrefsDatabase.h"
 
@@ -32,8 +33,10 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    struct Slot {
+        PrefsState state;
+    };
+    return Context::Current().Get<Slot>().state;
 }
 
 template <typename T>
