@@ -97,13 +97,13 @@ void RegisterTheGame() {
 }
 
 glm::vec3 NearShip(float reach) {
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     const glm::vec3 at = ship ? ship->transform().position() : glm::vec3(0.0f);
     return at + glm::vec3(engine::Random::Real(-reach, reach), 0.0f, engine::Random::Real(-reach, reach));
 }
 
 void KeepClearOfShip(const std::optional<InteractionManager::ObjectList>& list) {
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     if (!list || !ship) return;
     const glm::vec3 centre = ship->transform().position();
     for (const engine::ObjectRef& ref : *list) {
@@ -200,7 +200,7 @@ void BM_BusyArcadeFrame(benchmark::State& state) {
         StageTheMoment(frame++);
         if (screenshot && wall.size() + 1 == static_cast<size_t>(state.max_iterations))
             window->RequestScreenshot(screenshot + std::to_string(state.range(0)) + ".png");
-        const bool shipThere = STATE::pc1.Get() != nullptr;
+        const bool shipThere = STATE::pc1().Get() != nullptr;
         state.ResumeTiming();
         const double wall0 = WallMs(), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         engine.RunFrame(kStep);
@@ -214,7 +214,7 @@ void BM_BusyArcadeFrame(benchmark::State& state) {
         shots += InteractionManager::shots ? static_cast<double>(InteractionManager::shots->size()) : 0.0;
         rocks += LiveCount(InteractionManager::asteroids);
         particles += ParticlesAlive();
-        if (shipThere && !STATE::pc1.Get()) ++shipLosses;
+        if (shipThere && !STATE::pc1().Get()) ++shipLosses;
         if (!STATE::IsRunning()) ++pausedFrames;
         state.ResumeTiming();
     }

@@ -23,7 +23,7 @@ SkarversGameController* SkarversGameController::Create() {
 }
 
 void SkarversGameController::DestroyThyself() {
-    if (SkarversGameController* controller = STATE::RGC.Get()) {
+    if (SkarversGameController* controller = STATE::RGC().Get()) {
         // The sector controller is a child and goes with it; it is marked at once so that a sector
         // entered later in this frame does not find it still around.
         if (SectorController* sc = controller->SC.Get()) sc->DestroyThyself();
@@ -41,7 +41,7 @@ void SkarversGameController::OnCreate() {
 }
 
 void SkarversGameController::OnDestroy() {
-    if (STATE::RGC.Get() == this) STATE::RGC = {};
+    if (STATE::RGC().Get() == this) STATE::RGC = {};
 }
 
 void SkarversGameController::EnterSector(GalaxySector* sector) {

@@ -12,7 +12,7 @@ class GalaxySector;
 class SectorController;
 
 // Runs one campaign: owns the galaxy and the player's sector, outlives the scene changes between the
-// galaxy map and the play scene, and starts and ends the play of each sector. Reached as STATE::RGC.
+// galaxy map and the play scene, and starts and ends the play of each sector. Reached as STATE::RGC().
 //
 //   Create()             replaces any campaign with a new one: a 7 x 7 galaxy and a random start sector
 //   DestroyThyself()     ends the campaign and its sector, if there is one

@@ -95,7 +95,7 @@ void Warpgate::DoWarp() {
     STATE::ships += 1;
     SkarversGameController::warps += 1;
     engine::Destroy(GetObject());
-    if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
+    if (SkarversGameController* rgc = STATE::RGC().Get()) rgc->EnterGalaxyOverlay();
 }
 
 bool Warpgate::FindWayOut(Autopilot::WayOut& way) {
@@ -110,7 +110,7 @@ void Warpgate::Update() {
     const float dt = engine::Time::DeltaTime();
     if (dt < MinimumTimeStep) return;
 
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if (!ship || !ship->GetObject()->activeInHierarchy()) {
         Setstatus(Status::OFF);
     } else if (STATE::FlatDistance(transform().position(), ship->transform().position()) < CircleRadius) {

@@ -141,7 +141,7 @@ void Autopilot::PressThroughMenus() {
 }
 
 void Autopilot::Fly() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     sincePhase_ += engine::Time::DeltaTime();
     if (!ship || !ship->GetObject()->activeInHierarchy()) return;
 

@@ -61,7 +61,7 @@ glm::vec3 PositionOf(const engine::Object* object) { return object->transform().
 
 // The ship when it can collide: present and not phased out.
 PlayerController1* ActiveShip() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     return ship && ship->GetObject()->activeInHierarchy() ? ship : nullptr;
 }
 

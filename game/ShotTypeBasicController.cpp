@@ -71,7 +71,7 @@ void ShotTypeBasicController::YouHitATarget() { engine::Destroy(GetObject()); }
 void ShotTypeBasicController::Update() {
     transform().SetPosition(transform().position() + velocity * engine::Time::DeltaTime());
     if (SETTINGS::IsThirdPersonCameraMode()) {
-        const PlayerController1* ship = STATE::pc1.Get();
+        const PlayerController1* ship = STATE::pc1().Get();
         if (!ship) return;
         const glm::vec3 d = ship->transform().position() - transform().position();
         constexpr float limitSquared = ThirdPersonMaximumShotDistance * ThirdPersonMaximumShotDistance;

@@ -31,8 +31,8 @@ void uibuttonsUpperAreaSensor::Update() {
     if (!STATE::IsRunning()) return;
 
     const bool         touchDevice = configure::Instance().hasTouch();
-    const engine::Rect pauseArea{STATE::r_pause_area.x, STATE::r_pause_area.y, STATE::r_pause_area.width,
-                                 STATE::r_pause_area.height};
+    const engine::Rect pauseArea{STATE::r_pause_area().x, STATE::r_pause_area().y, STATE::r_pause_area().width,
+                                 STATE::r_pause_area().height};
     for (const MicroTouch& touch : mts) {
         const glm::vec2 p = touch.GuiPoint();
         if (touchDevice && touch.phase == engine::TouchPhase::Began && IsInPhazeBand(p)) STATE::CommandedPhaze = true;

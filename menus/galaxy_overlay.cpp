@@ -95,7 +95,7 @@ void BuildSky() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::Skybox;
     int index = 0;
-    if (const SkarversGameController* rgc = STATE::RGC.Get())
+    if (const SkarversGameController* rgc = STATE::RGC().Get())
         if (const GalaxySector* s = rgc->GetCurrentSector()) index = s->SkyboxNo % CameraControllerThirdPerson::SkyboxCount;
     const std::string sky = CameraControllerThirdPerson::s_SkyboxPrefix + std::to_string(index);
     if (auto material = engine::Resources::Load<engine::Material>(sky)) engine::RenderSettings::skybox = material;
@@ -168,7 +168,7 @@ void galaxy_overlay::BuildScene() {
 void galaxy_overlay::Start() { StartRoutine(SetUp()); }
 
 engine::Routine galaxy_overlay::SetUp() {
-    SkarversGameController* rgc = STATE::RGC.Get();
+    SkarversGameController* rgc = STATE::RGC().Get();
     if (!rgc || !rgc->TheGalaxy()) {
         engine::Log::Warning("campaign", "galaxy_overlay: no campaign to show; back to the main menu");
         mainmenu::ActivateMainMenu();
@@ -257,7 +257,7 @@ void galaxy_overlay::FitLayout() {
 void galaxy_overlay::SetCellSizes() {
     engine::ui::GridLayoutGroup* grid = GridLG.Get();
     const RectTransform* rect = rtGrid.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!grid || !rect || !rgc || !rgc->TheGalaxy()) return;
     const Galaxy& galaxy = *rgc->TheGalaxy();
     grid->cellSize = {rect->rect().width / static_cast<float>(galaxy.xSectors()), rect->rect().height / static_cast<float>(galaxy.ySectors())};
@@ -273,7 +273,7 @@ SectorDisplayElement* galaxy_overlay::Cell(int x, int y) const {
 void galaxy_overlay::UpdateCursorHighlight() {
     rtCursor = {};
     rtPlayer = {};
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!rgc) return;
     for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < columns_; ++x)
@@ -284,7 +284,7 @@ void galaxy_overlay::UpdateCursorHighlight() {
 
 void galaxy_overlay::ShowSectorInfo() {
     engine::ui::Text* info = info_.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!info || !rgc) return;
     const GalaxySector* s = rgc->GetSector(cursorX, cursorY);
     if (!s) return;
@@ -309,7 +309,7 @@ void galaxy_overlay::OnClickedSectorDisplayElement(GalaxySector* sector) {
 }
 
 void galaxy_overlay::EnterSector() {
-    SkarversGameController* rgc = STATE::RGC.Get();
+    SkarversGameController* rgc = STATE::RGC().Get();
     if (entered_ || !ready_ || !rgc) return;
     GalaxySector* sector = rgc->GetSector(cursorX, cursorY);
     if (!sector) return;
@@ -355,7 +355,7 @@ void galaxy_overlay::ActOnKeys() {
         return;
     }
     if (!input.Button2Down()) return;
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!rgc) return;
     if (cursorX == rgc->PlayerSectorX() && cursorY == rgc->PlayerSectorY()) {
         EnterSector();
@@ -371,7 +371,7 @@ void galaxy_overlay::ActOnKeys() {
 static glm::vec2 CellCentre(const RectTransform& cell) { return cell.anchoredPosition + cell.sizeDelta * (0.5f - cell.pivot); }
 
 void galaxy_overlay::RebuildArrows() {
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     SectorDisplayElement* player = rgc ? Cell(rgc->PlayerSectorX(), rgc->PlayerSectorY()) : nullptr;
     SectorDisplayElement* cursor = Cell(cursorX, cursorY);
     if (!player || !cursor) return;
@@ -455,7 +455,7 @@ void galaxy_overlay::OnDisable() {
 // The nearest sector that holds something, other than the player's own; the next one along the row
 // when the galaxy holds nothing else. Ties go to the first in reading order, so a seeded run repeats.
 glm::ivec2 galaxy_overlay::AutopilotChoice() const {
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     const glm::ivec2 here{rgc->PlayerSectorX(), rgc->PlayerSectorY()};
     glm::ivec2 best{(here.x + 1) % columns_, here.y};
     int bestDistance = 1 << 20;

@@ -92,6 +92,8 @@ private:
 
 // A static member of a class that stands for a field of a slot of the current context, so code may
 // go on writing `STATE::score += 10` while the value lives in the run's context. Holds nothing itself.
+// State names its slot with `static State& Get()`, defined once where the state is owned (so the
+// slot is made, and its members destroyed, in that one file).
 template <class State, auto Field>
 struct ContextField {
     using Value = std::remove_reference_t<decltype(std::declval<State&>().*Field)>;
@@ -99,8 +101,9 @@ struct ContextField {
     constexpr ContextField() = default;
     constexpr ContextField(const ContextField&) = default;
 
-    static Value& Ref() { return Context::Current().Get<State>().*Field; }
+    static Value& Ref() { return State::Get().*Field; }
     Value& operator*() const { return Ref(); }
+    Value& operator()() const { return Ref(); }  // for a member of the value: STATE::pc1().Get()
     operator Value&() const { return Ref(); }
     Value& operator->() const requires std::is_class_v<Value> { return Ref(); }
     explicit operator bool() const requires std::is_class_v<Value> { return static_cast<bool>(Ref()); }
@@ -114,10 +117,6 @@ struct ContextField {
         Ref() = std::forward<U>(value);
         return *this;
     }
-    const ContextField& operator=(const ContextField& other) const {
-        Ref() = other.Ref();
-        return *this;
-    }
     template <class U> Value& operator+=(const U& v) const { return Ref() += v; }
     template <class U> Value& operator-=(const U& v) const { return Ref() -= v; }
     template <class U> Value& operator*=(const U& v) const { return Ref() *= v; }
@@ -126,6 +125,13 @@ struct ContextField {
     Value& operator--() const { return --Ref(); }
     Value  operator++(int) const { return Ref()++; }
     Value  operator--(int) const { return Ref()--; }
+
+    // Printed as its value (test failures name the value, not the stand-in).
+    template <class Stream>
+    friend Stream& operator<<(Stream& out, const ContextField& field)
+        requires requires(Stream& o, const Value& v) { o << v; } {
+        return out << field.Ref();
+    }
 };
 
 }  // namespace engine

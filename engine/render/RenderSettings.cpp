@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RenderSettings::Reset() { Context::Current().Get<RenderSettingsState>() = RenderSettingsState{}; }
+RenderSettingsState& RenderSettingsState::Get() { return Context::Current().Get<RenderSettingsState>(); }
+
+void RenderSettings::Reset() { RenderSettingsState::Get() = RenderSettingsState{}; }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class Material;
 //   fog:    exponential-squared fog towards fogColor on lit and unlit meshes, off by default.
 // The values are the run's (a slot of the current context); the names read and write them.
 struct RenderSettingsState {
+    static RenderSettingsState& Get();  // the current context's
+
     glm::vec4                 ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     std::shared_ptr<Material> skybox;
     bool                      fog = false;

@@ -38,7 +38,7 @@ protected:
         if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [] {});
     }
     static std::string ActiveScene() { return engine::SceneManager::ActiveScene().name; }
-    static SkarversGameController* RGC() { return STATE::RGC.Get(); }
+    static SkarversGameController* RGC() { return STATE::RGC().Get(); }
     static SectorController* SC() { return RGC() ? RGC()->SC.Get() : nullptr; }
     static int LiveSectorControllers() {
         int n = 0;

@@ -116,7 +116,7 @@ protected:
         PlayerController1::PlayersLastKnownLocation = at;
         STATE::pc1 = PlayerController1::Create();
         RunFrames(1);
-        return STATE::pc1.Get();
+        return STATE::pc1().Get();
     }
     // A whole game through its start scene; the play scene has been built when this returns.
     void StartGame() {
@@ -135,7 +135,7 @@ protected:
     static ShotController* MakeShot(const glm::vec3& at, const glm::vec3& velocity = glm::vec3(0.0f)) {
         return ShotTypeBasicController::Create(at, velocity);
     }
-    static PlayerController1* Ship() { return STATE::pc1.Get(); }
+    static PlayerController1* Ship() { return STATE::pc1().Get(); }
     static glm::vec3 ShipPosition() { return Ship()->transform().position(); }
 
     static int Count(const std::optional<InteractionManager::ObjectList>& list) {

@@ -174,7 +174,7 @@ TEST_F(WorldManagerTest, APhasedOutShipTouchesNothingAndIsNotReplaced) {
     MakeRock(AsteroidFactory::LARGE, {0.0f, 0.0f, 0.0f});
     engine::Object* good = GoodFactory::CreateGunenergy({0.0f, 0.0f, 3.0f}, 0.1f);
     RunSeconds(3.0f);
-    EXPECT_EQ(STATE::pc1.Get(), ship);
+    EXPECT_EQ(STATE::pc1().Get(), ship);
     EXPECT_EQ(STATE::ships, 3);
     EXPECT_EQ(STATE::cs_thisgame().powerups_collected, 0);
     EXPECT_FLOAT_EQ(good->transform().position().z, 3.0f) << "not pulled";

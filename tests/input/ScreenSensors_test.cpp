@@ -57,7 +57,7 @@ TEST_F(UpperAreaTest, PhaseBandTakesOnlyFreshTouches) {
 }
 
 TEST_F(UpperAreaTest, LiftingInThePauseAreaPausesAndEscapeResumes) {
-    EXPECT_TRUE(STATE::r_pause_area.height > 0.0f);
+    EXPECT_TRUE(STATE::r_pause_area().height > 0.0f);
     TouchNext(1, TouchPhase::Began, {100, 100});
     RunFrames(1);
     EXPECT_TRUE(STATE::IsRunning());

@@ -250,8 +250,8 @@ TEST_F(SceneryTest, ScreenshotPoseDrawsAPlausibleGameAndKeepsItRunning) {
         EXPECT_LE(STATE::score, 79990);
         EXPECT_GE(STATE::ships, 1);
         EXPECT_LE(STATE::ships, 4);
-        lowest = std::min(lowest, STATE::score);
-        highest = std::max(highest, STATE::score);
+        lowest = std::min<int>(lowest, STATE::score);
+        highest = std::max<int>(highest, STATE::score);
         EXPECT_NE(pose->GetComponent<HUDForZunn>(), nullptr);
         EXPECT_NE(pose->GetComponent<PauseMenu>(), nullptr);
         engine::Destroy(pose);
