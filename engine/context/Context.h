@@ -102,10 +102,17 @@ struct ContextField {
     constexpr ContextField(const ContextField&) = default;
 
     static Value& Ref() { return State::Get().*Field; }
-    Value& operator*() const { return Ref(); }
-    Value& operator()() const { return Ref(); }  // for a member of the value: STATE::pc1().Get()
+    // As the value would be: *VPM::instance_, *InteractionManager::shots.
+    decltype(auto) operator*() const requires requires(Value& v) { *v; } { return *Ref(); }
+    // The value itself, for a member of it: STATE::pc1().Get(). A callable value is called instead.
+    Value& operator()() const requires(!std::is_invocable_v<Value&>) { return Ref(); }
+    template <class... A>
+    decltype(auto) operator()(A&&... args) const requires std::is_invocable_v<Value&, A...> {
+        return Ref()(std::forward<A>(args)...);
+    }
     operator Value&() const { return Ref(); }
     Value& operator->() const requires std::is_class_v<Value> { return Ref(); }
+    Value  operator->() const requires std::is_pointer_v<Value> { return Ref(); }
     explicit operator bool() const requires std::is_class_v<Value> { return static_cast<bool>(Ref()); }
 
     const ContextField& operator=(const Value& value) const {
