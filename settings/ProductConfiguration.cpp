@@ -5,13 +5,7 @@
 
 #include <stdexcept>
 
-#ifndef SKARVERS_ENABLE_CAMPAIGN
-#define SKARVERS_ENABLE_CAMPAIGN 0
-#endif
-
-bool ProductConfiguration::EnableSkarvers        = SKARVERS_ENABLE_CAMPAIGN;
-bool ProductConfiguration::EnableSalvage         = false;
-bool ProductConfiguration::EnableMovieTakingMode = false;
+ProductSwitches& ProductSwitches::Get() { return engine::Context::Current().Get<ProductSwitches>(); }
 
 namespace {
 

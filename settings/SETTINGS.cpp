@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-using engine::Prefs;
+SettingsCache& SettingsCache::Get() { return engine::Context::Current().Get<SettingsCache>(); }
 
-int SETTINGS::_AutofireEnabledInt   = -1;
-int SETTINGS::_RepeatfireEnabledInt = -1;
+using engine::Prefs;
 
 namespace {
 
@@ -113,8 +112,6 @@ ZunnViewMode SETTINGS::zunnViewMode() {
     if (!Prefs::HasKey(s_ZunnViewMode)) Prefs::SetInt(s_ZunnViewMode, static_cast<int>(ChooseDefaultZunnViewMode()));
     return static_cast<ZunnViewMode>(Normalised(Prefs::GetInt(s_ZunnViewMode)));
 }
-
-engine::Event<> SETTINGS::ModeChanged;
 
 void SETTINGS::WriteMode(const char* key, int normalised, int current) {
     if (normalised == current) return;
