@@ -9,9 +9,8 @@
 
 #include <cstdio>
 
-bool VPM::dirty     = false;
-VPM* VPM::instance_ = nullptr;
-bool VPM::creating_ = false;
+VpmState& VpmState::Get() { return engine::Context::Current().Get<VpmState>(); }
+
 
 VPM& VPM::I() {
     if (!instance_) {
