@@ -1,4 +1,5 @@
 #include "audio/Music.h"
+#include "engine/context/Context.h"
 
 #include "audio/AUDIO.h"
 #include "settings/SETTINGS.h"
@@ -21,8 +22,10 @@ struct Player {
 };
 
 Player& P() {
-    static Player player;
-    return player;
+    struct Slot {
+        Player player;
+    };
+    return engine::Context::Current().Get<Slot>().player;
 }
 
 bool LoopOfTheSoundPlayerSounds() {
