@@ -1,5 +1,7 @@
 #include "game/Autopilot.h"
 
+#include "engine/context/Context.h"
+
 #include "settings/configure.h"
 
 #include "game/AlienTypeZunnSaucerController.h"
@@ -51,10 +53,11 @@ glm::vec3 VelocityOf(engine::Object* o) {
 
 }  // namespace
 
-std::function<void(engine::KeyCode)> Autopilot::keyPresser_;
-std::function<bool(Autopilot::WayOut&)> Autopilot::wayOut_;
+Autopilot::Hooks& Autopilot::RunHooks() { return engine::Context::Current().Get<Hooks>(); }
 
-void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
+void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { RunHooks().keyPresser = std::move(press); }
+void Autopilot::SetWayOut(std::function<bool(WayOut&)> find) { RunHooks().wayOut = std::move(find); }
+void Autopilot::ResetForTests() { RunHooks() = Hooks{}; }
 
 const engine::KeyCode* Autopilot::KeyTowardsANewGame(const std::string& scene) {
     const bool television = configure::Instance().TV;
@@ -113,7 +116,7 @@ void Autopilot::KeepPlaying() {
     // The high-score screen is left by key presses; with no high-score screen, or no way to press
     // keys, or a game over that stayed in the play scene, the next game is opened directly.
     if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores") ||
-        !keyPresser_)
+        !RunHooks().keyPresser)
         engine::SceneManager::LoadScene(kNewGameScene);
 }
 
@@ -126,7 +129,7 @@ long Autopilot::GameStartsSoFar() {
 void Autopilot::PressThroughMenus() {
     const std::string scene = engine::SceneManager::ActiveScene().name;
     const engine::KeyCode* key = KeyTowardsANewGame(scene);
-    if (!key || !keyPresser_) {
+    if (!key || !RunHooks().keyPresser) {
         menuScene_.clear();
         return;
     }
@@ -137,7 +140,7 @@ void Autopilot::PressThroughMenus() {
     onMenuFor_ += engine::Time::UnscaledDeltaTime();
     if (onMenuFor_ < kMenuPressDelay) return;
     onMenuFor_ = 0.0f;
-    keyPresser_(*key);
+    RunHooks().keyPresser(*key);
 }
 
 void Autopilot::Fly() {
@@ -234,7 +237,7 @@ void Autopilot::Fly() {
 // turn along the difference and thrust while facing it; inside the way out's radius, coast.
 bool Autopilot::HeadForWayOut(const PlayerController1& ship, bool fleeing) {
     WayOut way;
-    if (fleeing || !wayOut_ || !wayOut_(way)) return false;
+    if (fleeing || !RunHooks().wayOut || !RunHooks().wayOut(way)) return false;
     const glm::vec3 to = way.position - ship.transform().position();
     const glm::vec2 offset(to.x, to.z);
     const float distance = glm::length(offset);

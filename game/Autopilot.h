@@ -28,14 +28,11 @@ public:
 
     static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
     // Answers whether a way out is open and where; unset, there is none.
-    static void SetWayOut(std::function<bool(WayOut&)> find) { wayOut_ = std::move(find); }
+    static void SetWayOut(std::function<bool(WayOut&)> find);
 
     // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
     static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
-    static void ResetForTests() {
-        keyPresser_ = nullptr;
-        wayOut_ = nullptr;
-    }
+    static void ResetForTests();
 
     void Update() override;
 
@@ -82,6 +79,10 @@ private:
     float onMenuFor_    = 0.0f;
     long  gameStartsAtGameOver_ = 0;
 
-    static std::function<void(engine::KeyCode)> keyPresser_;
-    static std::function<bool(WayOut&)> wayOut_;
+    // The run's hands and way out (a slot of the current context), set by the registration.
+    struct Hooks {
+        std::function<void(engine::KeyCode)> keyPresser;
+        std::function<bool(WayOut&)>         wayOut;
+    };
+    static Hooks& RunHooks();
 };

@@ -3,16 +3,8 @@
 #include "game/STATE.h"
 #include "settings/SETTINGS.h"
 
-engine::Event<const std::string&, int> GameEvents::Message;
-engine::Event<>                        GameEvents::ClearMessages;
-engine::Event<>                        GameEvents::SaucerAlert;
-engine::Event<float>                   GameEvents::DeathFlash;
-engine::Event<>                        GameEvents::PhazeFlash;
-engine::Event<int>                     GameEvents::ScoreFinished;
-engine::Event<>                        GameEvents::GameEnded;
-engine::Event<>                        GameEvents::ShipLostInCampaign;
-engine::Event<const std::string&>      GameEvents::Telemetry;
-std::function<bool()>                  GameEvents::TelevisionPhazePressed;
+GameEventsState& GameEventsState::Get() { return engine::Context::Current().Get<GameEventsState>(); }
+
 
 void GameEvents::ResetForTests() {
     Message.Clear();

@@ -14,7 +14,8 @@
 
 #include <cmath>
 
-float GoodFactory::timeOfLastZunnDrop1 = 0.0f;
+GoodFactoryState& GoodFactoryState::Get() { return engine::Context::Current().Get<GoodFactoryState>(); }
+
 
 namespace {
 

@@ -24,16 +24,9 @@
 #include <array>
 #include <vector>
 
-std::optional<InteractionManager::ShotList>   InteractionManager::shots;
-std::optional<InteractionManager::ObjectList> InteractionManager::bombs;
-std::optional<InteractionManager::ObjectList> InteractionManager::asteroids;
-std::optional<InteractionManager::ObjectList> InteractionManager::goods;
-std::optional<InteractionManager::ObjectList> InteractionManager::aliens;
+InteractionLists& InteractionLists::Get() { return engine::Context::Current().Get<InteractionLists>(); }
 
-float InteractionManager::timeSinceNoPlayer = 0.0f;
-float InteractionManager::timeSinceNoAsteroids = 0.0f;
-float InteractionManager::timeSinceNoZunnSaucer = 0.0f;
-int   InteractionManager::zunnSaucerCountThisWave = 0;
+
 
 namespace {
 
@@ -83,8 +76,13 @@ struct Contact {
 };
 
 // Kept between frames so that the pass allocates nothing once it has seen its largest frame.
-std::vector<Contact>&        Contacts() { static std::vector<Contact> c; return c; }
-std::vector<engine::Object*>& Collected() { static std::vector<engine::Object*> c; return c; }
+// Scratch lists of the collision pass, kept with the run so their capacity is reused.
+struct Scratch {
+    std::vector<Contact>         contacts;
+    std::vector<engine::Object*> collected;
+};
+std::vector<Contact>&         Contacts() { return engine::Context::Current().Get<Scratch>().contacts; }
+std::vector<engine::Object*>& Collected() { return engine::Context::Current().Get<Scratch>().collected; }
 
 ShotController* FirstShotTouching(const engine::Object* target, Touch rule) {
     const float r = InteractionManager::CollisionRadius(target);
@@ -215,11 +213,11 @@ InteractionManager* InteractionManager::Create() {
 }
 
 void InteractionManager::InitGame() {
-    shots.emplace();
-    bombs.emplace();
-    asteroids.emplace();
-    goods.emplace();
-    aliens.emplace();
+    shots().emplace();
+    bombs().emplace();
+    asteroids().emplace();
+    goods().emplace();
+    aliens().emplace();
     timeSinceNoAsteroids = 0.0f;
 }
 
@@ -239,11 +237,11 @@ void InteractionManager::LateUpdate() {
 }
 
 void InteractionManager::OnDestroy() {
-    shots.reset();
-    bombs.reset();
-    asteroids.reset();
-    goods.reset();
-    aliens.reset();
+    shots().reset();
+    bombs().reset();
+    asteroids().reset();
+    goods().reset();
+    aliens().reset();
     STATE::pc1 = {};
 }
 
@@ -371,11 +369,11 @@ void InteractionManager::RelocateAllBadThingsNearHere(const glm::vec3& pos, floa
 }
 
 void InteractionManager::ResetForTests() {
-    shots.reset();
-    bombs.reset();
-    asteroids.reset();
-    goods.reset();
-    aliens.reset();
+    shots().reset();
+    bombs().reset();
+    asteroids().reset();
+    goods().reset();
+    aliens().reset();
     timeSinceNoPlayer = timeSinceNoAsteroids = timeSinceNoZunnSaucer = 0.0f;
     zunnSaucerCountThisWave = 0;
 }

@@ -1,4 +1,5 @@
 #include "game/SceneHelper.h"
+#include "engine/context/Context.h"
 
 #include "game/CallAfterDelay.h"
 #include "game/SceneNames.h"
@@ -12,13 +13,17 @@
 namespace {
 
 std::map<std::string, std::function<void()>>& Returns() {
-    static std::map<std::string, std::function<void()>> returns;
-    return returns;
+    struct Slot {
+        std::map<std::string, std::function<void()>> returns;
+    };
+    return engine::Context::Current().Get<Slot>().returns;
 }
 
 std::function<void()>& SceneStack() {
-    static std::function<void()> action;
-    return action;
+    struct Slot {
+        std::function<void()> action;
+    };
+    return engine::Context::Current().Get<Slot>().action;
 }
 
 engine::LoadMode ModeFor(bool additive) { return additive ? engine::LoadMode::Additive : engine::LoadMode::Single; }

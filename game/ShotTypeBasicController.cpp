@@ -28,7 +28,7 @@ void MakeWayForANewShot() {
                      [](const ShotController* a, const ShotController* b) { return a->GetTTLAge() < b->GetTTLAge(); });
     engine::Destroy(flying.back()->GetObject());
     flying.pop_back();
-    InteractionManager::shots.emplace(flying.begin(), flying.end());
+    InteractionManager::shots().emplace(flying.begin(), flying.end());
 }
 
 engine::Object* MakeShotObject(const glm::vec3& position) {

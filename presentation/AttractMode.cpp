@@ -23,7 +23,7 @@ void AttractMode::Start() {
     GetObject()->AddComponent<BackgroundOriginal>();
     STATE::MasterSetRunning(true);
     STATE::IsAttractMode = true;
-    InteractionManager::asteroids.emplace();
+    InteractionManager::asteroids().emplace();
 }
 
 void AttractMode::Update() {

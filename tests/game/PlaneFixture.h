@@ -100,9 +100,9 @@ protected:
         P::o3UR = {30, 0, 20};
         P::o3LL = {-20, 0, -20};
         P::o3LR = {20, 0, -20};
-        P::v3UL = P::o3UL / 1.1f;
-        P::v3UR = P::o3UR / 1.1f;
-        P::v3LL = P::o3LL / 1.1f;
-        P::v3LR = P::o3LR / 1.1f;
+        P::v3UL = P::o3UL() / 1.1f;
+        P::v3UR = P::o3UR() / 1.1f;
+        P::v3LL = P::o3LL() / 1.1f;
+        P::v3LR = P::o3LR() / 1.1f;
     }
 };
