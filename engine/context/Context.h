@@ -133,6 +133,13 @@ struct ContextField {
     Value  operator++(int) const { return Ref()++; }
     Value  operator--(int) const { return Ref()--; }
 
+    // Compared as its value (a string with a literal, a vector with a vector); != follows.
+    template <class U>
+    friend bool operator==(const ContextField& field, const U& other)
+        requires(!std::is_same_v<U, ContextField>) && requires(const Value& v, const U& u) { v == u; } {
+        return field.Ref() == other;
+    }
+
     // Printed as its value (test failures name the value, not the stand-in).
     template <class Stream>
     friend Stream& operator<<(Stream& out, const ContextField& field)
