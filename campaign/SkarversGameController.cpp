@@ -7,10 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 
-int SkarversGameController::campaignsStarted = 0;
-int SkarversGameController::sectorsEntered = 0;
-int SkarversGameController::warps = 0;
-int SkarversGameController::shipsLost = 0;
+CampaignTally& CampaignTally::Get() { return engine::Context::Current().Get<CampaignTally>(); }
+
 
 SkarversGameController* SkarversGameController::Create() {
     DestroyThyself();
