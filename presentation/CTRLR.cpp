@@ -7,7 +7,8 @@
 
 #include <string>
 
-std::array<std::shared_ptr<engine::Texture>, CTRLR::GlyphCount> CTRLR::cache_;
+ControlGlyphs& ControlGlyphs::Get() { return engine::Context::Current().Get<ControlGlyphs>(); }
+
 
 engine::Rect CTRLR::GetRect(glm::vec2 pos, int glyph) {
     const float side = MR::MINAXIS() * SIZE * (IsCombined(glyph) ? LARGER : 1.0f);
@@ -16,7 +17,7 @@ engine::Rect CTRLR::GetRect(glm::vec2 pos, int glyph) {
 
 std::shared_ptr<engine::Texture> CTRLR::GetTexture(int glyph) {
     if (glyph < 0 || glyph >= GlyphCount) return nullptr;
-    std::shared_ptr<engine::Texture>& slot = cache_[static_cast<size_t>(glyph)];
+    std::shared_ptr<engine::Texture>& slot = cache_()[static_cast<size_t>(glyph)];
     if (!slot) slot = engine::Resources::Load<engine::Texture>(std::string(s_Folder) + s_Files[static_cast<size_t>(glyph)]);
     return slot;
 }

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-float CameraColorController::DeathFlashAge  = 0.0f;
-float CameraColorController::DeathIntensity = 0.0f;
-float CameraColorController::PhazeFlashAge  = 0.0f;
+CameraFlashes& CameraFlashes::Get() { return engine::Context::Current().Get<CameraFlashes>(); }
+
 
 namespace {
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
@@ -31,7 +30,7 @@ glm::vec4 CameraColorController::Advance(float dt) {
     if (DeathFlashAge != 0.0f) {
         DeathFlashAge += dt;
         if (DeathFlashAge < DeathFlashMaxTime)
-            return DeathFlashColor * DeathIntensity * (1.0f - DeathFlashAge / DeathFlashMaxTime);
+            return DeathFlashColor * DeathIntensity() * (1.0f - DeathFlashAge / DeathFlashMaxTime);
         DeathFlashAge = 0.0f;
     }
     if (PhazeFlashAge != 0.0f) {
