@@ -32,6 +32,8 @@
 #include <cctype>
 #include <cmath>
 
+ScoreScreenState& ScoreScreenState::Get() { return engine::Context::Current().Get<ScoreScreenState>(); }
+
 namespace {
 
 const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
@@ -72,15 +74,11 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-std::optional<GlobalHighScoreEntry> highscores::ghse;
-bool highscores::DidBackReport = false;
-std::function<void(const engine::Rect&)> highscores::PlayButton;
-highscores::GlobalBestLookup highscores::globalBestLookup_;
 
 void highscores::SetGlobalBestLookup(GlobalBestLookup lookup) { globalBestLookup_ = std::move(lookup); }
 
 void highscores::ResetForTests() {
-    ghse.reset();
+    ghse().reset();
     DidBackReport = false;
     globalBestLookup_ = nullptr;
 }

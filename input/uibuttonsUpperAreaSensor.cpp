@@ -8,7 +8,8 @@
 #include "settings/configure.h"
 #include "presentation/MR.h"
 
-float uibuttonsUpperAreaSensor::lockoutTimer = 0.0f;
+UpperAreaLockout& UpperAreaLockout::Get() { return engine::Context::Current().Get<UpperAreaLockout>(); }
+
 
 bool uibuttonsUpperAreaSensor::IsInPhazeBand(glm::vec2 p) {
     const float sw = MR::ScreenWidth();

@@ -1,4 +1,5 @@
 #include "menus/PauseMenu.h"
+#include "engine/context/Context.h"
 
 #include "audio/AUDIO.h"
 #include "game/STATE.h"
@@ -24,8 +25,8 @@
 #include <map>
 #include <string>
 
-std::function<void()> PauseMenu::televisionPauseOpen;
-std::function<void()> PauseMenu::televisionPauseClose;
+PauseMenuHooks& PauseMenuHooks::Get() { return engine::Context::Current().Get<PauseMenuHooks>(); }
+
 
 struct PauseMenu::FireToggle {
     bool (*available)();
@@ -46,8 +47,10 @@ constexpr glm::vec4 kConfirmRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 // Loaded at first use and kept; one that could not be loaded is asked for again next time.
 std::map<std::string, PauseMenu::TexturePtr>& Icons() {
-    static std::map<std::string, PauseMenu::TexturePtr> icons;
-    return icons;
+    struct Slot {
+        std::map<std::string, PauseMenu::TexturePtr> icons;
+    };
+    return engine::Context::Current().Get<Slot>().icons;
 }
 
 PauseMenu::TexturePtr Icon(const char* path) {

@@ -44,9 +44,10 @@
 #include <algorithm>
 #include <vector>
 
+TelevisionMenuMode& TelevisionMenuMode::Get() { return engine::Context::Current().Get<TelevisionMenuMode>(); }
+
 const glm::vec4 mainmenu_tv::ChosenColor{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 mainmenu_tv::UnchosenColor{0.3f, 0.3f, 0.3f, 1.0f};
-bool            mainmenu_tv::UseForPauseOverlay = false;
 
 namespace {
 

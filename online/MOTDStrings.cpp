@@ -19,10 +19,8 @@
 #include <cmath>
 #include <memory>
 
-std::string MOTDStrings::s_MOTDBase;
-bool MOTDStrings::gotMotd     = false;
-bool MOTDStrings::gotGame     = false;
-bool MOTDStrings::gotPlatform = false;
+MotdState& MotdState::Get() { return engine::Context::Current().Get<MotdState>(); }
+
 
 namespace {
 
@@ -122,16 +120,16 @@ float MOTDStrings::Brightness(float a) {
 }
 
 void MOTDStrings::Start() {
-    if (s_MOTDBase.empty()) {
+    if (s_MOTDBase().empty()) {
         // Offline: the shipped messages, once for the process.
         if (motd().empty()) ParseOffline();
         return;
     }
-    if (!gotMotd) StartRoutine(GetMOTDBatch(s_MOTDBase + s_GeneralFile, &gotMotd));
-    if (!gotGame) StartRoutine(GetMOTDBatch(s_MOTDBase + s_GameSKUFile(), &gotGame));
+    if (!gotMotd) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_GeneralFile, &gotMotd()));
+    if (!gotGame) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_GameSKUFile(), &gotGame()));
     const std::string platform = engine::Platform::Get().PlatformName();
-    if (!gotPlatform && platform == engine::platform_names::iOS) StartRoutine(GetMOTDBatch(s_MOTDBase + s_IosFile, &gotPlatform));
-    if (!gotPlatform && platform == engine::platform_names::Android) StartRoutine(GetMOTDBatch(s_MOTDBase + s_AndroidFile, &gotPlatform));
+    if (!gotPlatform && platform == engine::platform_names::iOS) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_IosFile, &gotPlatform()));
+    if (!gotPlatform && platform == engine::platform_names::Android) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_AndroidFile, &gotPlatform()));
 }
 
 void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
@@ -156,7 +154,7 @@ void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
 }
 
 void MOTDStrings::ResetForTests() {
-    s_MOTDBase.clear();
+    s_MOTDBase().clear();
     gotMotd = gotGame = gotPlatform = false;
     List().reset();
 }

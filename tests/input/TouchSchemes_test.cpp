@@ -36,7 +36,7 @@ protected:
         MovementControlOptions::CreateAppropriateButtons();
         RunFrames(1);
         STATE::ZeroPlayerInputs(true);
-        return MovementControlOptions::goControls.Get();
+        return MovementControlOptions::goControls().Get();
     }
 
     // One frame with a touch at a GUI point; the commands it left behind (no ship clears them here).

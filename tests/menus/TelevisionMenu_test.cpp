@@ -40,12 +40,12 @@ protected:
         engine::AudioMixer::RegisterResourceLoaders();  // the menu's clips
         UseDevice("tv");
         mainmenu_tv::ResetForTests();
-        ButtonOpenURL::s_Website.clear();
+        ButtonOpenURL::s_Website().clear();
     }
     void TearDown() override {
         mainmenu_tv::ResetForTests();
         PauseMenu::ResetForTests();
-        ButtonOpenURL::s_Website.clear();
+        ButtonOpenURL::s_Website().clear();
         engine::Input::ClearAxes();
         MenuFlowTest::TearDown();
     }

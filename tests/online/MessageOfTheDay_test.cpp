@@ -99,7 +99,7 @@ TEST_F(MessageOfTheDayTest, AnHtmlAnswerIsIgnoredAndFetchedAgainOnTheNextVisit) 
 }
 
 TEST_F(MessageOfTheDayTest, OfflineTheShippedMessagesAreShownWithoutAnyRequest) {
-    MOTDStrings::s_MOTDBase.clear();
+    MOTDStrings::s_MOTDBase().clear();
     StartMenu();
     StartMenu();
     EXPECT_EQ(MOTDStrings::motd(), Offline());

@@ -157,7 +157,7 @@ TEST_F(ScoreServiceTest, OfflineAndDevelopmentRunsSendNothing) {
     RunRealFrames(10);
     EXPECT_TRUE(Posts("/logscore").empty());
     OnlineServices::DevelopmentRun = false;
-    GlobalHighScoreTable::BASEURL.clear();
+    GlobalHighScoreTable::BASEURL().clear();
     GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 5000, 0.0f, 0, ""));
     EXPECT_FALSE(GlobalHighScoreTable::GetGlobalHighScore(Mode("m")).has_value());
     RunRealFrames(10);
