@@ -1,4 +1,5 @@
 #include "online/MOTDStrings.h"
+#include "engine/context/Context.h"
 
 #include "online/OnlineServices.h"
 
@@ -28,8 +29,10 @@ constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::unique_ptr<std::vector<std::string>>& List() {
-    static std::unique_ptr<std::vector<std::string>> list;
-    return list;
+    struct Slot {
+        std::unique_ptr<std::vector<std::string>> list;
+    };
+    return engine::Context::Current().Get<Slot>().list;
 }
 
 // One message file. A failure counts the file as handled (with the shipped messages standing in
