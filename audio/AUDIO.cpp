@@ -140,8 +140,3 @@ void AUDIO::NoteRequest(const std::string& path, bool found) {
     engine::Log::Warning("AUDIO", "no sound \"" + path + "\"; it plays nothing");
 }
 
-void AUDIO::ResetForTests() {
-    _sounds().reset();
-    Played().clear();
-    Missing().clear();
-}

@@ -70,7 +70,6 @@ public:
     static const std::vector<std::string>& NewWaveLines();
     static const std::vector<std::string>& GameOverLines();
 
-    static void ResetForTests();
 
 private:
     static onesound& Entry(const std::string& key);

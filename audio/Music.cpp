@@ -85,12 +85,6 @@ float Music::TargetVolume() {
     return SETTINGS::MusicVolume() * (LoopOfTheSoundPlayerSounds() ? DuckFactor : 1.0f);
 }
 
-void Music::ResetForTests() {
-    Player& p = P();
-    if (engine::AudioSource* s = p.source.Get()) engine::Destroy(s->GetObject());
-    p = Player{};
-}
-
 void Music::Update() {
     engine::AudioSource* source = P().source.Get();
     if (!source || P().track.empty()) return;

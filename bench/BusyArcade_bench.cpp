@@ -22,6 +22,7 @@
 #include "game/InteractionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
+#include "settings/PersistentSingleton.h"
 #include "settings/configure.h"
 #include "settings/SETTINGS.h"
 
@@ -92,7 +93,7 @@ void RegisterTheGame() {
     engine::AudioMixer::RegisterResourceLoaders();
     engine::DefineDefaultAxes();
     engine::Resources::Register(configure::s_ResourceName, [] { return std::make_shared<engine::TextAsset>("pc"); });
-    configure::ResetForTests();
+    PersistentSingleton<configure>::Forget();
     app::SkarversGame().registerAll(app::Options{});
 }
 

@@ -64,9 +64,3 @@ int  SkarversGameController::PlayerSectorY() const { return STATE::playerGalaxyY
 void SkarversGameController::SetPlayerSectorX(int x) { STATE::playerGalaxyX = x; }
 void SkarversGameController::SetPlayerSectorY(int y) { STATE::playerGalaxyY = y; }
 
-void SkarversGameController::ResetForTests() {
-    campaignsStarted = 0;
-    sectorsEntered = 0;
-    warps = 0;
-    shipsLost = 0;
-}

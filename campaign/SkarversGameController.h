@@ -68,7 +68,6 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
-    static void ResetForTests();
 
 private:
     std::unique_ptr<Galaxy> galaxy_;

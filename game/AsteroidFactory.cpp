@@ -108,4 +108,3 @@ engine::Object* AsteroidFactory::Create(AsteroidSizeClass sizeClass) {
     return rock;
 }
 
-void AsteroidFactory::ResetForTests() { explosionTemplateName().clear(); }

@@ -36,5 +36,4 @@ public:
     // "Models/asteroids_a/asteroid_001" .. "_003".
     static std::string CraggyModelPath(int number);
 
-    static void ResetForTests();
 };

@@ -57,8 +57,6 @@ Autopilot::Hooks& Autopilot::RunHooks() { return engine::Context::Current().Get<
 
 void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { RunHooks().keyPresser = std::move(press); }
 void Autopilot::SetWayOut(std::function<bool(WayOut&)> find) { RunHooks().wayOut = std::move(find); }
-void Autopilot::ResetForTests() { RunHooks() = Hooks{}; }
-
 const engine::KeyCode* Autopilot::KeyTowardsANewGame(const std::string& scene) {
     const bool television = configure::Instance().TV;
     for (const MenuKey& entry : kMenuKeys) {

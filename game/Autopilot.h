@@ -32,7 +32,6 @@ public:
 
     // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
     static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
-    static void ResetForTests();
 
     void Update() override;
 

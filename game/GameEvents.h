@@ -39,7 +39,6 @@ public:
     // go down this frame? Unset, it never did.
     static constexpr GameEventsState::Field<&GameEventsState::TelevisionPhazePressed> TelevisionPhazePressed{};
 
-    static void ResetForTests();
 };
 
 // The game state joins the settings: a mode change reads the last score of the new mode.

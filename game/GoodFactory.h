@@ -26,5 +26,4 @@ public:
     static engine::Object* CreateShields(const glm::vec3& pos, float amount);
     static engine::Object* CreateZunnDrop1(const glm::vec3& pos);  // null when the limits refuse it
 
-    static void ResetForTests();
 };

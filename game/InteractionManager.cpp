@@ -368,12 +368,3 @@ void InteractionManager::RelocateAllBadThingsNearHere(const glm::vec3& pos, floa
     if (bombs) DestroyAll(*bombs);
 }
 
-void InteractionManager::ResetForTests() {
-    shots().reset();
-    bombs().reset();
-    asteroids().reset();
-    goods().reset();
-    aliens().reset();
-    timeSinceNoPlayer = timeSinceNoAsteroids = timeSinceNoZunnSaucer = 0.0f;
-    zunnSaucerCountThisWave = 0;
-}

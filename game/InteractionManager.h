@@ -88,5 +88,4 @@ public:
     void LateUpdate() override;  // after all movement, so hits use this frame's positions
     void OnDestroy() override;
 
-    static void ResetForTests();
 };

@@ -131,7 +131,3 @@ void PlaneOfActionManager::Start() {
 
 void PlaneOfActionManager::LateUpdate() { ComputeCorners(); }
 
-void PlaneOfActionManager::ResetForTests() {
-    v3UL = v3UR = v3LL = v3LR = glm::vec3(0.0f);
-    o3UL = o3UR = o3LL = o3LR = glm::vec3(0.0f);
-}

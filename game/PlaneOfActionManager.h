@@ -64,7 +64,6 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    static void ResetForTests();
 
 private:
     void ComputeCorners();

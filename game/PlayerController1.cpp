@@ -296,7 +296,3 @@ void PlayerController1::YouAreDead(const std::string& /*deathCause*/) {
 
 void PlayerController1::SetPhazedState(bool shown) { GetObject()->SetActive(shown); }
 
-void PlayerController1::ResetForTests() {
-    PlayersLastKnownLocation = glm::vec3(0.0f);
-    AccumulatingThrust = 0.0f;
-}

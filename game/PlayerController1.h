@@ -101,7 +101,6 @@ public:
     void Start() override;
     void Update() override;
 
-    static void ResetForTests();
 
 private:
     bool DecideToFire();

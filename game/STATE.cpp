@@ -235,4 +235,3 @@ engine::Object* STATE::FindChild(engine::Object* root, const std::string& name) 
     return root ? root->FindChild(name) : nullptr;
 }
 
-void STATE::ResetForTests() { StateValues::Get() = StateValues{}; }

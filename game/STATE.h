@@ -203,7 +203,6 @@ public:
     static constexpr const char* s_LastArcadeScoreSuffix = "LastArcadeScore";
     static constexpr const char* s_HighscoresScene = SceneNames::Highscores;
 
-    static void ResetForTests();
 
 private:
     static constexpr StateValues::Field<&StateValues::_cs_thisgame> _cs_thisgame{};

@@ -92,7 +92,3 @@ void SceneHelper::SetReturnFrom(const std::string& scene, std::function<void()> 
 
 void SceneHelper::ForgetReturnFrom(const std::string& scene) { Returns().erase(scene); }
 
-void SceneHelper::ResetForTests() {
-    SceneStack() = nullptr;
-    Returns().clear();
-}

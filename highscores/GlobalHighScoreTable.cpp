@@ -96,8 +96,3 @@ GlobalHighScoreTable* GlobalHighScoreTable::ghst() {
     return _ghst().Get();
 }
 
-void GlobalHighScoreTable::ResetForTests() {
-    BASEURL().clear();
-    _ghst = {};
-    _Bests().reset();
-}

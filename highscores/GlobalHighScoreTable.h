@@ -57,7 +57,6 @@ public:
     static GlobalHighScoreTable* ghst();  // the client object, made on first use (and again if removed)
 
     static bool IsOnline() { return !BASEURL().empty(); }
-    static void ResetForTests();
 
     static constexpr const char* s_NotConfigured =
         "GlobalHighScoreTable.ReportScore(): no score service address is set; not sent: ";

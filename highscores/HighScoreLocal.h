@@ -41,7 +41,6 @@ public:
     static constexpr int NoNewEntry = -1;
     static int NewEntryRank() { return newEntryRank_; }
 
-    static void ResetForTests() { Reload(); }
 
     static constexpr LocalScoreTable::Field<&LocalScoreTable::_HighScoresZunnBasic> _HighScoresZunnBasic{};
     static constexpr LocalScoreTable::Field<&LocalScoreTable::initialized> initialized{};

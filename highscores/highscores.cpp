@@ -77,12 +77,6 @@ std::string Upper(std::string s) {
 
 void highscores::SetGlobalBestLookup(GlobalBestLookup lookup) { globalBestLookup_ = std::move(lookup); }
 
-void highscores::ResetForTests() {
-    ghse().reset();
-    DidBackReport = false;
-    globalBestLookup_ = nullptr;
-}
-
 engine::Rect highscores::BR1(int n) {
     engine::Rect r = MR::SR(0.1f, 0.0f, 0.8f, 0.0f);
     r.height = r.width * kLineAspect;

@@ -106,7 +106,6 @@ public:
     void Update() override;
     void OnGui() override;
 
-    static void ResetForTests();
 
 private:
     void UpdateErase(float dt);

@@ -77,7 +77,3 @@ void MovementControlOptions::CreateAppropriateButtons() {
     controls->AddComponent<uibuttonsFireButton>();
 }
 
-void MovementControlOptions::ResetForTests() {
-    cachedType_ = 0;
-    goControls  = {};
-}

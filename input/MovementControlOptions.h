@@ -53,7 +53,6 @@ public:
 
     static constexpr MovementControlState::Field<&MovementControlState::goControls> goControls{};
 
-    static void ResetForTests();  // forgets the cached type and the controls object
 
 private:
     static constexpr MovementControlState::Field<&MovementControlState::cachedType_> cachedType_{};  // 0 until first read

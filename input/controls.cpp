@@ -24,8 +24,6 @@ std::function<void()> controls::returnDelegate() { return SceneHelper::ReturnFro
 
 void controls::SetReturnDelegate(std::function<void()> action) { SceneHelper::SetReturnFrom(s_SceneName, std::move(action)); }
 
-void controls::ResetForTests() { SceneHelper::ForgetReturnFrom(s_SceneName); }
-
 void controls::BuildScene() {
     engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
     engine::Object* light = engine::CreateObject("Directional light");

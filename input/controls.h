@@ -24,7 +24,6 @@ public:
     void LateUpdate() override;
     void OnGui() override;
 
-    static void ResetForTests();
 
 private:
 };

@@ -34,5 +34,4 @@ public:
 
     void Update() override;
 
-    static void ResetForTests() { lockoutTimer = 0.0f; }
 };

@@ -233,12 +233,6 @@ void PauseMenu::GuiControls(const engine::Rect& r) {
     ControlTypeDescriptionOverlay::GuiDescribeControls(MovementControlOptions::movementControlType());
 }
 
-void PauseMenu::ResetForTests() {
-    Icons().clear();
-    televisionPauseOpen  = nullptr;
-    televisionPauseClose = nullptr;
-}
-
 const PauseMenu::FireToggle* PauseMenu::Toggles() {
     static const PauseMenu::FireToggle toggles[] = {
         {&SETTINGS::IsAutoFireAvailable, &SETTINGS::AutofireEnabled, &SETTINGS::SetAutofireEnabled,

@@ -69,7 +69,6 @@ public:
     void OnGui() override;
     void OnDestroy() override;
 
-    static void ResetForTests();
 
 private:
     struct FireToggle;

@@ -164,14 +164,6 @@ std::string mainmenu::ArcadeSummaryText() {
     return text;
 }
 
-void mainmenu::ResetForTests() {
-    PlayButtonHeldTimer = 0.0f;
-    s_FacebookURL().clear();
-    s_TwitterURL().clear();
-    _t2d_facebook().reset();
-    _t2d_twitter().reset();
-}
-
 // ---- the screen ----
 
 void mainmenu::Start() {

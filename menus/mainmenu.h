@@ -101,7 +101,6 @@ public:
     static std::string ArcadeSummaryText();
     static std::string WithThousandsSeparators(int n);
 
-    static void ResetForTests();
 
     void Start() override;
     void Update() override;

@@ -138,8 +138,6 @@ void mainmenu_tv::Dismiss() {
     STATE::MasterSetRunning(true);
 }
 
-void mainmenu_tv::ResetForTests() { UseForPauseOverlay = false; }
-
 // ---- the scene ----
 
 void mainmenu_tv::BuildScene() {

@@ -111,7 +111,6 @@ public:
     void ProcessAccept();
     void ProcessBack();
 
-    static void ResetForTests();
 
     void Start() override;
     void Update() override;

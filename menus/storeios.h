@@ -31,5 +31,4 @@ public:
     void Update() override;
     void OnGui() override;
 
-    static void ResetForTests() { returnToOptions = false; }
 };

@@ -124,4 +124,3 @@ std::string AppEventHelper::GetMovementControlType() {
     return MovementControlOptions::GetMovementControlName(MovementControlOptions::movementControlType());
 }
 
-void AppEventHelper::ResetForTests() { s_PackageIdentifier = s_DefaultPackageIdentifier; }

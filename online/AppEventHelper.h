@@ -50,5 +50,4 @@ public:
     static std::string GetMovementControlType();
     static std::string Sanitize(const std::string& s) { return s; }
 
-    static void ResetForTests();
 };

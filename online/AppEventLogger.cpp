@@ -70,12 +70,6 @@ std::string AppEventLogger::EndpointURL() {
     return base + s_Endpoint;
 }
 
-void AppEventLogger::ResetForTests() {
-    s_ServiceAddress().clear();
-    ael = {};
-    DaySource() = nullptr;
-}
-
 void AppEventLogger::OnCreate() {
     focusListener_ = engine::Platform::AddFocusListener([this](bool focused) { OnFocus(focused); });
 }

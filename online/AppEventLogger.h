@@ -44,7 +44,6 @@ public:
 
     static std::string EndpointURL();  // the service address with s_Endpoint, no doubled '/'
 
-    static void ResetForTests();
 
     void OnCreate() override;
     void OnDestroy() override;

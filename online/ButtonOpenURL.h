@@ -37,5 +37,4 @@ public:
     void OpenURL(const std::string& URL);  // starts the delayed opener
 
     static void ClearAddresses();
-    static void ResetForTests() { ClearAddresses(); }
 };

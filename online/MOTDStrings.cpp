@@ -156,8 +156,3 @@ void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
     Gui::SetMatrix(glm::mat3(1.0f));
 }
 
-void MOTDStrings::ResetForTests() {
-    s_MOTDBase().clear();
-    gotMotd = gotGame = gotPlatform = false;
-    List().reset();
-}

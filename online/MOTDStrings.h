@@ -74,5 +74,4 @@ public:
     // In a GUI pass: the current message for clock `time`, shadowed, in r0.
     void GuiManual(double time, const engine::Rect& r0);
 
-    static void ResetForTests();
 };

@@ -21,5 +21,4 @@ public:
     static void DevLog(const std::string& line);  // stderr, in a development run only
     static void Log(const std::string& line);     // stderr, always
 
-    static void ResetForTests() { DevelopmentRun = false; }
 };

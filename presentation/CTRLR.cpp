@@ -27,4 +27,3 @@ void CTRLR::GuiControllerButton(glm::vec2 pos, int glyph) {
     engine::Gui::DrawTexture(GetRect(pos, glyph), GetTexture(glyph));
 }
 
-void CTRLR::ResetForTests() { cache_ = {}; }

@@ -58,7 +58,6 @@ public:
     // In a GUI pass: the glyph in white at `pos`.
     static void GuiControllerButton(glm::vec2 pos, int glyph);
 
-    static void ResetForTests();
 
 private:
     static bool IsCombined(int glyph) { return glyph == UPDOWN || glyph == LEFTRIGHT || glyph == DPAD; }

@@ -54,8 +54,3 @@ void CameraColorController::Update() {
     camera->backgroundColor = Advance(engine::Time::DeltaTime());
 }
 
-void CameraColorController::ResetForTests() {
-    DeathFlashAge  = 0.0f;
-    DeathIntensity = 0.0f;
-    PhazeFlashAge  = 0.0f;
-}

@@ -40,5 +40,4 @@ public:
     void Start() override;
     void Update() override;
 
-    static void ResetForTests();
 };

@@ -45,4 +45,3 @@ const std::vector<LAZY::TexturePtr>& LAZY::t2ds_speakers() {
     return speakers;
 }
 
-void LAZY::ResetForTests() { L() = Loaded{}; }

@@ -87,7 +87,6 @@ public:
     static void  DoFontSizeCalculation(engine::GuiStyle& style, int size);
     static void  Reset();
 
-    static void ResetForTests() { Reset(); }
 
 private:
     using StyleCache = StyleCaches::StyleCache;

@@ -54,8 +54,3 @@ std::string ProductConfiguration::GetCurrentGameAndViewModeLongDescriptions() {
 
 bool ProductConfiguration::IsRunningOnIOS() { return engine::Platform::Get().PlatformName() == s_IOSPlatformName; }
 
-void ProductConfiguration::ResetForTests() {
-    EnableSkarvers        = false;
-    EnableSalvage         = false;
-    EnableMovieTakingMode = false;
-}

@@ -46,7 +46,6 @@ public:
     static bool ShowStoreButton() { return IsRunningOnIOS(); }
     static bool IsRunningOnIOS();
 
-    static void ResetForTests();  // the shipped switches
 
     static constexpr const char* s_IOSPlatformName = "iOS";
 };

@@ -175,7 +175,3 @@ void SETTINGS::CycleViewModeAndOrGameMode() {
     SetThirdPersonCameraMode(!IsThirdPersonCameraMode());
 }
 
-void SETTINGS::ResetForTests() {
-    _AutofireEnabledInt   = kNotRead;
-    _RepeatfireEnabledInt = kNotRead;
-}

@@ -92,7 +92,6 @@ public:
     static constexpr std::array<float, NumSFXLevels> MusicVolumes = {0.0f, 0.25f, 0.55f, 1.0f};
     static constexpr std::array<ZunnViewMode, 2> RandomStartingViewModes = {ZunnViewMode::BASIC, ZunnViewMode::THIRD};
 
-    static void ResetForTests();
 
 private:
     static bool ReadFlag(int& copy, const char* key, int defaultValue);

@@ -23,7 +23,6 @@ public:
     // Our builds never run inside an editor; the editor-only paths stay for the desktop tools.
     static constexpr bool IsRunningInEditor() { return false; }
 
-    static void ResetForTests();  // forgets the instance, so the next use reads the resource again
 
     void OnCreate() override;
 

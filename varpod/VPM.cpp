@@ -82,8 +82,6 @@ void VPM::ResetDictionaryIfRunning() {
     if (instance_) instance_->registry_.clear();
 }
 
-void VPM::ResetForTests() { dirty = false; }
-
 void VPM::OnCreate() {
     // The one manager comes from I(); any other copy (one placed in a scene) removes itself at once.
     if (!creating_) engine::Destroy(static_cast<engine::Component*>(this));

@@ -71,7 +71,6 @@ public:
         static std::shared_ptr<Varpod> OreSelector();
     };
 
-    static void ResetForTests();
 
     void OnCreate() override;
     void Update() override;

@@ -178,7 +178,7 @@ bool Prefs::HasUnsavedChanges() {
     return State().clearAll || !State().changedKeys.empty();
 }
 
-void Prefs::ResetForTests() {
+void Prefs::Abandon() {
     PrefsState& state = State();
     state.database.Close();
     state.Forget();

@@ -15,13 +15,8 @@ class CampaignTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        SkarversGameController::ResetForTests();
         UseCampaign();
         StandIn(SkarversGameController::s_GalaxyOverlayScene);
-    }
-    void TearDown() override {
-        SkarversGameController::ResetForTests();
-        WorldTest::TearDown();
     }
 
     // A bare play world with the ship in, a campaign controller and its first sector entered.

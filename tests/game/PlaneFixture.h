@@ -35,7 +35,6 @@ protected:
         // The one observable value play reads: the sound-effects level, at its default HIGH.
         engine::Resources::Register(VPM::s_AllVarpodsAsset,
                                     [] { return std::make_shared<engine::TextAsset>("Settings/AudioSFX save 3\n"); });
-        ResetGame();
         SETTINGS::SetThirdPersonCameraMode(false);
         RegisterModels();
         InteractionManager::InitGame();
@@ -43,20 +42,7 @@ protected:
 
     void TearDown() override {
         engine::Resources::Register(VPM::s_AllVarpodsAsset, [] { return std::shared_ptr<engine::Asset>(); });
-        ResetGame();
         EngineTest::TearDown();
-    }
-
-    static void ResetGame() {
-        STATE::ResetForTests();
-        SETTINGS::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        InteractionManager::ResetForTests();
-        PlaneOfActionManager::ResetForTests();
-        GoodFactory::ResetForTests();
-        AsteroidFactory::ResetForTests();
-        AUDIO::ResetForTests();
-        VPM::ResetForTests();
     }
 
     // The camera and its manager; the corners are laid out when the next frame starts them.

@@ -39,12 +39,9 @@ protected:
         engine::DefineDefaultAxes();
         engine::AudioMixer::RegisterResourceLoaders();  // the menu's clips
         UseDevice("tv");
-        mainmenu_tv::ResetForTests();
         ButtonOpenURL::s_Website().clear();
     }
     void TearDown() override {
-        mainmenu_tv::ResetForTests();
-        PauseMenu::ResetForTests();
         ButtonOpenURL::s_Website().clear();
         engine::Input::ClearAxes();
         MenuFlowTest::TearDown();
@@ -492,7 +489,6 @@ TEST_F(TelevisionMenuTest, TheAutopilotPlaysOnThroughTheTelevisionMenuWithThePad
     RunFrames(3);
     EXPECT_EQ(Active(), "playing_micro") << "a new game";
     for (const auto& press : presses) EXPECT_NE(press.first, mainmenu::s_Mainmenu_PRIVATE);
-    Autopilot::ResetForTests();
 }
 
 // ---- the whole flow, with a pad only ----

@@ -25,10 +25,8 @@ protected:
         ASSERT_GT(server_->Bind(error), 0) << error;
         server_->Start();
         GlobalHighScoreTable::BASEURL = server_->BaseUrl();
-        highscores::ResetForTests();
     }
     void TearDown() override {
-        highscores::ResetForTests();
         server_->Stop();
         OnlineTest::TearDown();
     }
