@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,6 +98,14 @@ private:
     bool                         startPending_ = false;
 };
 
+// Removes from `text` the stretch from `from` to the end of the first `to` after it.
+void Drop(std::string& text, const std::string& from, const std::string& to) {
+    const size_t start = text.find(from);
+    if (start == std::string::npos) return;
+    const size_t end = text.find(to, start + from.size());
+    if (end != std::string::npos) text.erase(start, end + to.size() - start);
+}
+
 // The same game's summary from a process of its own, without the timings; "" when it cannot run.
 std::string FiguresOfOwnProcess(const GameFlags& setup) {
     const char* bin = std::getenv("SKARVERS_BIN");
@@ -114,8 +121,9 @@ std::string FiguresOfOwnProcess(const GameFlags& setup) {
     while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     if (pclose(pipe) != 0) return "";
     while (!out.empty() && out.back() == '\n') out.pop_back();
-    out = std::regex_replace(out, std::regex(R"("frame_ms": \{[^}]*\}, )"), "");
-    return std::regex_replace(out, std::regex(R"("peak_rss_mb": [0-9.]+, )"), "");
+    Drop(out, "\"frame_ms\": {", "}, ");
+    Drop(out, "\"peak_rss_mb\": ", ", ");
+    return out;
 }
 
 class TwoGamesTest : public ::testing::Test {
