@@ -92,7 +92,7 @@ void Warpgate::Setstatus(Status status) {
 }
 
 void Warpgate::DoWarp() {
-    STATE::ships += 1;
+    STATE::AwardWarpShip();
     SkarversGameController::warps += 1;
     engine::Destroy(GetObject());
     if (SkarversGameController* rgc = STATE::RGC().Get()) rgc->EnterGalaxyOverlay();

@@ -303,10 +303,7 @@ void InteractionManager::UpdateBringInFreshAsteroids() {
 
     const bool arcade = SETTINGS::IsZunnGameModeArcade();
     if (arcade && !STATE::YouDiedThisWave && STATE::wave > 0) AwardPerfectWave();
-    STATE::YouDiedThisWave = false;
-    if (STATE::wave > 0) STATE::cs_thisgame().waves_completed += 1;
-    STATE::wave += 1;
-    STATE::GoodsDroppedThisWave = 0;
+    STATE::AdvanceWave();
     zunnSaucerCountThisWave = 0;
     if (arcade) GameEvents::Message.Raise("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
     timeSinceNoAsteroids = 0.0f;
@@ -353,7 +350,7 @@ void InteractionManager::UpdateBringInFreshPlayer() {
         STATE::GameOver();
         return;
     }
-    STATE::ships -= 1;
+    STATE::UseShipForLaunch();
     STATE::pc1 = PlayerController1::Create();
 }
 

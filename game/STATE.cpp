@@ -102,6 +102,42 @@ void STATE::AwardBonusShip() {
     AUDIO::Play(s_BonusShipSound, false, 1.0f);
 }
 
+void STATE::AwardWarpShip() { ships += 1; }
+
+void STATE::UseShipForLaunch() { ships -= 1; }
+
+void STATE::AdvanceWave() {
+    YouDiedThisWave = false;
+    if (wave > 0) cs_thisgame().waves_completed += 1;
+    wave += 1;
+    GoodsDroppedThisWave = 0;
+}
+
+void STATE::SetAttractWave(int attractWave) { wave = attractWave; }
+
+bool STATE::TakeGameOverAudio() {
+    const bool play = PlayGameOverAudioInHighscores;
+    PlayGameOverAudioInHighscores = false;
+    return play;
+}
+
+void STATE::CancelGameOverAudio() { PlayGameOverAudioInHighscores = false; }
+
+void STATE::ClearLastArcadeScore() {
+    score = 0;
+    SaveLastArcadeScore();
+}
+
+void STATE::PoseScoreAndShips(int posedScore, int posedShips) {
+    score = posedScore;
+    ships = posedShips;
+}
+
+void STATE::PoseCharging(float level) {
+    ChargingFire1ForExternalUse = true;
+    Fire1ChargeLevel = level;
+}
+
 void STATE::AwardMultiplier() {
     SetMultiplier(multiplier() + 1);
     GameEvents::Message.Raise("ALL POINTS " + std::to_string(multiplier()) + "x!", GameEvents::LineForPowerups);

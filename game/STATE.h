@@ -158,6 +158,21 @@ public:
     // Scoring and awards
     static void AddScore(int points);
     static void AwardBonusShip();
+    static void AwardWarpShip();     // a warp through a gate: one more ship, quietly
+    static void UseShipForLaunch();  // the next ship leaves the reserve for the play field
+
+    // Waves
+    static void AdvanceWave();            // the next wave starts: its flags and drops anew, the count up
+    static void SetAttractWave(int wave);  // the attract mode's rocks are of this wave
+
+    // The high-score screen's game-over line and the score it erases
+    static bool TakeGameOverAudio();    // true once after a game was lost
+    static void CancelGameOverAudio();  // quitting is not losing: no game-over line
+    static void ClearLastArcadeScore(); // the tables were erased: no last score either
+
+    // Still pictures (the pose scenes)
+    static void PoseScoreAndShips(int posedScore, int posedShips);
+    static void PoseCharging(float level);
     static void AwardMultiplier();
     static void AwardShotPowerup();
 

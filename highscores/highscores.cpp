@@ -12,6 +12,7 @@
 #include "game/SceneHelper.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
 #include "presentation/UIColor.h"
 #include "settings/ProductConfiguration.h"
@@ -35,8 +36,6 @@
 ScoreScreenState& ScoreScreenState::Get() { return engine::Context::Current().Get<ScoreScreenState>(); }
 
 namespace {
-
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
 
 constexpr float kLinePitch   = 0.65f / 14.0f;  // of the screen height, between layout lines
 constexpr float kLineTop     = 0.025f;
@@ -142,10 +141,7 @@ std::vector<highscores::ScoreLine> highscores::ScoreLines() {
 }
 
 void highscores::BuildScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     engine::CreateObject(s_SceneName)->AddComponent<highscores>();
 }
 
@@ -159,10 +155,7 @@ void highscores::Update() {
     shownFor += engine::Time::UnscaledDeltaTime();
     UpdateCheckGlobalHighScoreTable();
     mts = MicroTouch::GatherMicroTouches();
-    if (STATE::PlayGameOverAudioInHighscores) {
-        STATE::PlayGameOverAudioInHighscores = false;
-        AUDIO::VocoderGameOver();
-    }
+    if (STATE::TakeGameOverAudio()) AUDIO::VocoderGameOver();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return))
         SceneHelper::LoadMainMenu();
     const float dt = engine::Time::DeltaTime();
@@ -187,8 +180,7 @@ void highscores::UpdateErase(float dt) {
     if (!HeldLongEnough(EraseProgress, EraseMaxTime)) return;
     EraseProgress = 0.0f;
     HighScoreLocal::ClearAll();
-    STATE::score = 0;
-    STATE::SaveLastArcadeScore();
+    STATE::ClearLastArcadeScore();
     AUDIO::PlayAccept();
 }
 

@@ -80,8 +80,7 @@ void PauseMenu::ActionResume() {
 void PauseMenu::ActionMainMenu() {
     AUDIO::PlayAccept();
     STATE::GameOver();
-    // Quitting is not losing: the high-score screen speaks no game-over line.
-    STATE::PlayGameOverAudioInHighscores = false;
+    STATE::CancelGameOverAudio();  // the high-score screen speaks no game-over line
     uibuttonsUpperAreaSensor::lockoutTimer = ResumeLockout;
 }
 

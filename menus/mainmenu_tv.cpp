@@ -18,6 +18,7 @@
 #include "presentation/AttractMode.h"
 #include "presentation/CTRLR.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
 #include "presentation/TelevisionSkin.h"
@@ -54,7 +55,6 @@ namespace {
 using Mode = mainmenu_tv_mode;
 
 const glm::vec4 kBuildStampColor{0.2f, 0.2f, 0.2f, 1.0f};
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // as the other menus' light
 
 // The list's layout in canvas units (TelevisionSkin's 1920 x 1080), from the top of the screen.
 constexpr float kTitleTop     = 70.0f;
@@ -105,10 +105,7 @@ void mainmenu_tv::RegisterScenes() {
     engine::SceneManager::Register(s_SceneName, BuildScene);
     // The menu's rocks need a camera; over play, the play scene's own serves.
     engine::SceneManager::Register(s_CameraSceneName, [] {
-        engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-        engine::Object* light = engine::CreateObject("Directional light");
-        light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-        light->AddComponent<engine::Light>();
+        BuildMenuCameraAndLight();
     });
     engine::SceneManager::Register(mainmenu_tv_ControlsExplanation::s_SceneName, mainmenu_tv_ControlsExplanation::BuildScene);
     PauseMenu::televisionPauseOpen = [] {
