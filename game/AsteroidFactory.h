@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/context/Context.h"
+#include "engine/log/Log.h"
+
 #include <string>
 
 namespace engine {
@@ -32,7 +34,10 @@ public:
     static engine::Object* Create(AsteroidSizeClass sizeClass);
     // An instance of the current wave's rock model; sets explosionTemplateName to match.
     static engine::Object* FlavorMaker();
-    static float RadiusOf(AsteroidSizeClass sizeClass) { return AsteroidSizeTable[sizeClass] * SizeTableToRadius; }
+    static float RadiusOf(AsteroidSizeClass sizeClass) {
+        ENGINE_ASSERT("rocks", sizeClass >= LARGE && sizeClass <= SMALL);
+        return AsteroidSizeTable[sizeClass] * SizeTableToRadius;
+    }
     // "Models/asteroids_a/asteroid_001" .. "_003".
     static std::string CraggyModelPath(int number);
 

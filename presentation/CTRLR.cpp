@@ -1,5 +1,7 @@
 #include "presentation/CTRLR.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/gui/Gui.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -16,7 +18,8 @@ engine::Rect CTRLR::GetRect(glm::vec2 pos, int glyph) {
 }
 
 std::shared_ptr<engine::Texture> CTRLR::GetTexture(int glyph) {
-    if (glyph < 0 || glyph >= GlyphCount) return nullptr;
+    ENGINE_ASSERT("glyphs", glyph >= 0 && glyph < GlyphCount);  // a glyph of the table
+    if (glyph < 0 || glyph >= GlyphCount) return nullptr;       // without asserts: no picture
     std::shared_ptr<engine::Texture>& slot = cache_()[static_cast<size_t>(glyph)];
     if (!slot) slot = engine::Resources::Load<engine::Texture>(std::string(s_Folder) + s_Files[static_cast<size_t>(glyph)]);
     return slot;
