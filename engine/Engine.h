@@ -37,10 +37,10 @@ struct EngineConfig {
 // One engine per context: it is made in the current context (the run's, or a test's), keeps its state
 // there and makes that context current again for each frame and at its end, so two engines in two
 // contexts run side by side. Owns the world and drives a frame:
-//   poll platform and input -> advance web requests -> start pending components -> Update ->
-//   resume routines -> LateUpdate -> render -> GUI pass (UI canvases' layout and events, the
-//   components' OnGui, the canvases' drawing) -> end of frame (removals, scene loads,
-//   input edges) -> present.
+//   make its context current -> clock -> poll platform and input -> complete web requests -> the
+//   store's due save -> start pending components -> Update -> resume routines -> LateUpdate ->
+//   render -> GUI pass (UI canvases' layout and events, the components' OnGui, the canvases'
+//   drawing) -> end of frame (removals, scene loads, input edges) -> the mixer's update -> present.
 class Engine {
 public:
     explicit Engine(const EngineConfig& config);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/context/Context.h"
+
 #include <glm/glm.hpp>
 
 namespace engine {

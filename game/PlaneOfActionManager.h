@@ -27,7 +27,8 @@ struct PlaneCorners {
 
 // The region of the play plane y = 0 that the main camera sees (a trapezoid: the far edge is wider)
 // and the larger world region around it where objects live and wrap. Recomputed after all movement of
-// every frame; the results are static so that any object can ask without a reference to the manager.
+// every frame; the results are the run's (PlaneCorners), so any object can ask without a reference to
+// the manager.
 class PlaneOfActionManager : public engine::Component {
 public:
     // A plane: points x with dot(normal, x) + distance = 0.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/context/Context.h"
+
 #include <string>
 
 // Whether this run is a development run (a slot of the current context).

@@ -20,7 +20,7 @@ public:
     bool hasKB() const { return IsRunningInEditor() || PC; }
     bool hasTouch() const { return !TV && !PC; }
 
-    // Our builds never run inside an editor; the editor-only paths stay for the desktop tools.
+    // Our builds never run inside an editor; the rules keep their editor-only paths as written.
     static constexpr bool IsRunningInEditor() { return false; }
 
 
