@@ -99,7 +99,9 @@ struct ContextField {
     using Value = std::remove_reference_t<decltype(std::declval<State&>().*Field)>;
 
     constexpr ContextField() = default;
-    constexpr ContextField(const ContextField&) = default;
+    // Not copyable: `auto before = STATE::score` must not compile, since the copy would read the live
+    // value later rather than keep the one of now (write `int before = STATE::score`).
+    ContextField(const ContextField&) = delete;
 
     static Value& Ref() { return State::Get().*Field; }
     // As the value would be: *VPM::instance_, *InteractionManager::shots.
