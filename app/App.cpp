@@ -30,8 +30,15 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr double kPresentTolerance = 1.0;  // ms either side of the frame period: an even present
-std::atomic<bool> gStopRequested{false};
-engine::ScriptedInput* gScript = nullptr;
+std::atomic<bool> gStopRequested{false};  // the process's: set by a signal
+
+// The run's scripted input, which the autopilot presses keys through.
+engine::ScriptedInput*& RunScript() {
+    struct Slot {
+        engine::ScriptedInput* script = nullptr;
+    };
+    return engine::Context::Current().Get<Slot>().script;
+}
 
 extern "C" void OnStopSignal(int) { gStopRequested = true; }
 
@@ -129,16 +136,17 @@ void OpenStartWhenBooted(const Options& options, const Game& game, long frame, b
 }
 
 void PressKeyNextFrame(int keyCode) {
-    if (gScript) gScript->Press(engine::Time::FrameCount() + 1, static_cast<engine::KeyCode>(keyCode));
+    if (engine::ScriptedInput* script = RunScript()) script->Press(engine::Time::FrameCount() + 1, static_cast<engine::KeyCode>(keyCode));
 }
 
+void SetRunScript(engine::ScriptedInput* script) { RunScript() = script; }
+
 int Run(const Options& options, const Game& game) {
+    engine::Context context;  // the run's state: made first, dropped last
+    const engine::Context::Use use(context);
     engine::Log::SetLevel(options.logLevel);
     auto script = std::make_unique<engine::ScriptedInput>();
-    gScript = script.get();
-    struct ScriptGone {
-        ~ScriptGone() { gScript = nullptr; }
-    } scriptGone;
+    SetRunScript(script.get());
     std::string error;
     if (!engine::ScriptedInput::Parse(options.keys, *script, error)) {
         std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());

@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class ScriptedInput;
+}
+
 namespace app {
 
 // What the executable runs: the scene it boots into, the registration of its scenes, prefabs and
@@ -39,6 +43,8 @@ void OpenStartWhenBooted(const Options& options, const Game& game, long frame, b
 
 // Presses a key in the next frame through the run's scripted input (the autopilot's hands).
 void PressKeyNextFrame(int keyCode);
+// Names the current context's scripted input (Run does, for its run); null: none.
+void SetRunScript(engine::ScriptedInput* script);
 
 // The game itself.
 Game SkarversGame();

@@ -146,8 +146,8 @@ void ServiceSettings::Apply() const {
     MOTDStrings::s_MOTDBase        = motdBase;
     AppEventHelper::s_PackageIdentifier = packageIdentifier.empty() ? AppEventHelper::s_DefaultPackageIdentifier : packageIdentifier;
     OnlineServices::DevelopmentRun = dev;
-    mainmenu::s_FacebookURL.clear();
-    mainmenu::s_TwitterURL.clear();
+    mainmenu::s_FacebookURL().clear();
+    mainmenu::s_TwitterURL().clear();
     ButtonOpenURL::ClearAddresses();
     for (const auto& [kind, url] : links) {
         if (kind == kLinkFacebook) mainmenu::s_FacebookURL = url;

@@ -1,4 +1,5 @@
 #include "audio/AUDIO.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -12,7 +13,8 @@
 
 #include <cstdio>
 
-std::unique_ptr<std::map<std::string, onesound>> AUDIO::_sounds;
+AudioSounds& AudioSounds::Get() { return engine::Context::Current().Get<AudioSounds>(); }
+
 
 namespace {
 
@@ -29,7 +31,7 @@ const std::string& PickOne(const std::vector<std::string>& lines) {
 
 std::map<std::string, onesound>& AUDIO::sounds() {
     if (!_sounds) _sounds = std::make_unique<std::map<std::string, onesound>>();
-    return *_sounds;
+    return *_sounds();
 }
 
 onesound& AUDIO::Entry(const std::string& key) { return sounds()[key]; }
@@ -115,22 +117,26 @@ void AUDIO::PlayPlayerSpawnBegin() { Play("fx_hyperspacejump_trimmed"); }
 
 void AUDIO::Purge() {
     if (_sounds)
-        for (auto& [key, entry] : *_sounds)
+        for (auto& [key, entry] : *_sounds())
             if (engine::AudioSource* source = entry.azz.Get()) {
                 source->Stop();  // at once: removal itself waits for the end of the frame
                 engine::Destroy(source->GetObject());
             }
-    _sounds.reset();
+    _sounds().reset();
 }
 
 namespace {
 std::set<std::string>& Played() {
-    static std::set<std::string> played;
-    return played;
+    struct Slot {
+        std::set<std::string> played;
+    };
+    return engine::Context::Current().Get<Slot>().played;
 }
 std::set<std::string>& Missing() {
-    static std::set<std::string> missing;
-    return missing;
+    struct Slot {
+        std::set<std::string> missing;
+    };
+    return engine::Context::Current().Get<Slot>().missing;
 }
 }  // namespace
 
@@ -147,8 +153,3 @@ void AUDIO::NoteRequest(const std::string& path, bool found) {
     engine::Log::Warning("AUDIO", "no sound \"" + path + "\"; it plays nothing");
 }
 
-void AUDIO::ResetForTests() {
-    _sounds.reset();
-    Played().clear();
-    Missing().clear();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "audio/onesound.h"
 
 #include <glm/glm.hpp>
@@ -14,6 +15,15 @@ namespace engine {
 class Object;
 class AudioClip;
 }  // namespace engine
+
+// The run's sounds by key (a slot of the current context).
+struct AudioSounds {
+    static AudioSounds& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<AudioSounds, Member>;
+
+    std::unique_ptr<std::map<std::string, onesound>> _sounds{};
+};
 
 // The game's sound player. Sounds are played by name (a clip loaded on demand from "Sounds/" + name) or
 // by clip; each name has exactly one source, reused on every later play, so replaying a name that is
@@ -60,12 +70,11 @@ public:
     static const std::vector<std::string>& NewWaveLines();
     static const std::vector<std::string>& GameOverLines();
 
-    static void ResetForTests();
 
 private:
     static onesound& Entry(const std::string& key);
     static engine::AudioSource* EnsureSource(onesound& entry, const std::string& objectName);
     static void Start(engine::AudioSource* source, const std::string& key, bool looping, float volSet);
 
-    static std::unique_ptr<std::map<std::string, onesound>> _sounds;
+    static constexpr AudioSounds::Field<&AudioSounds::_sounds> _sounds{};
 };

@@ -1,4 +1,5 @@
 #include "audio/Music.h"
+#include "engine/context/Context.h"
 
 #include "audio/AUDIO.h"
 #include "settings/SETTINGS.h"
@@ -22,8 +23,10 @@ struct Player {
 };
 
 Player& P() {
-    static Player player;
-    return player;
+    struct Slot {
+        Player player;
+    };
+    return engine::Context::Current().Get<Slot>().player;
 }
 
 bool LoopOfTheSoundPlayerSounds() {
@@ -81,12 +84,6 @@ float Music::volume() {
 float Music::TargetVolume() {
     if (!SETTINGS::EnableMusic() || engine::Time::TimeScale() <= 0.0f) return 0.0f;
     return SETTINGS::MusicVolume() * (LoopOfTheSoundPlayerSounds() ? DuckFactor : 1.0f);
-}
-
-void Music::ResetForTests() {
-    Player& p = P();
-    if (engine::AudioSource* s = p.source.Get()) engine::Destroy(s->GetObject());
-    p = Player{};
 }
 
 void Music::Update() {

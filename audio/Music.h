@@ -28,7 +28,6 @@ public:
     static const std::string& current();                        // empty when stopped
     static float              volume();                         // of the source now, 0 without one
     static float              TargetVolume();                   // what volume() eases towards
-    static void               ResetForTests();
 
     void Update() override;
 };

@@ -22,6 +22,7 @@
 #include "game/InteractionManager.h"
 #include "game/PlayerController1.h"
 #include "game/STATE.h"
+#include "settings/PersistentSingleton.h"
 #include "settings/configure.h"
 #include "settings/SETTINGS.h"
 
@@ -92,18 +93,18 @@ void RegisterTheGame() {
     engine::AudioMixer::RegisterResourceLoaders();
     engine::DefineDefaultAxes();
     engine::Resources::Register(configure::s_ResourceName, [] { return std::make_shared<engine::TextAsset>("pc"); });
-    configure::ResetForTests();
+    PersistentSingleton<configure>::Forget();
     app::SkarversGame().registerAll(app::Options{});
 }
 
 glm::vec3 NearShip(float reach) {
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     const glm::vec3 at = ship ? ship->transform().position() : glm::vec3(0.0f);
     return at + glm::vec3(engine::Random::Real(-reach, reach), 0.0f, engine::Random::Real(-reach, reach));
 }
 
 void KeepClearOfShip(const std::optional<InteractionManager::ObjectList>& list) {
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     if (!list || !ship) return;
     const glm::vec3 centre = ship->transform().position();
     for (const engine::ObjectRef& ref : *list) {
@@ -160,6 +161,8 @@ double Percentile(std::vector<double> v, double p) {
 void BM_BusyArcadeFrame(benchmark::State& state) {
     auto window = OpenBenchWindow(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!window) return;
+    engine::Context context;  // the run's state, dropped with this benchmark
+    const engine::Context::Use use(context);
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;
@@ -198,7 +201,7 @@ void BM_BusyArcadeFrame(benchmark::State& state) {
         StageTheMoment(frame++);
         if (screenshot && wall.size() + 1 == static_cast<size_t>(state.max_iterations))
             window->RequestScreenshot(screenshot + std::to_string(state.range(0)) + ".png");
-        const bool shipThere = STATE::pc1.Get() != nullptr;
+        const bool shipThere = STATE::pc1().Get() != nullptr;
         state.ResumeTiming();
         const double wall0 = WallMs(), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         engine.RunFrame(kStep);
@@ -212,7 +215,7 @@ void BM_BusyArcadeFrame(benchmark::State& state) {
         shots += InteractionManager::shots ? static_cast<double>(InteractionManager::shots->size()) : 0.0;
         rocks += LiveCount(InteractionManager::asteroids);
         particles += ParticlesAlive();
-        if (shipThere && !STATE::pc1.Get()) ++shipLosses;
+        if (shipThere && !STATE::pc1().Get()) ++shipLosses;
         if (!STATE::IsRunning()) ++pausedFrames;
         state.ResumeTiming();
     }

@@ -21,6 +21,8 @@ private:
 };
 
 void BM_EngineFrame(benchmark::State& state) {
+    engine::Context context;  // the run's state, dropped with this benchmark
+    const engine::Context::Use use(context);
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;

@@ -26,6 +26,8 @@
 namespace {
 
 void BM_PlayFrameWave20(benchmark::State& state) {
+    engine::Context context;  // the run's state, dropped with this benchmark
+    const engine::Context::Use use(context);
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;

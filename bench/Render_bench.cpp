@@ -64,6 +64,8 @@ void BuildBusyScene() {
 void BM_BusyWindowFrame(benchmark::State& state) {
     auto window = OpenBenchWindow(state, 960, 540);
     if (!window) return;
+    engine::Context context;  // the run's state, dropped with this benchmark
+    const engine::Context::Use use(context);
     engine::EngineConfig config;
     config.persistent = false;
     config.seeded = true;

@@ -28,14 +28,16 @@ constexpr int   kHeight = 720;
 constexpr float kStep   = 1.0f / 60.0f;
 
 struct UIBench {
-    UIBench() : engine(Config()) { dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(kWidth, kHeight); }
+    UIBench() : use(context), engine(Config()) { dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(kWidth, kHeight); }
     static engine::EngineConfig Config() {
         engine::EngineConfig config;
         config.persistent = false;
         config.seeded     = true;
         return config;
     }
-    engine::Engine engine;
+    engine::Context            context;  // the run's state, dropped with the bench
+    const engine::Context::Use use;
+    engine::Engine             engine;
 };
 
 // N elements: N / 2 buttons in a grid, each an image and a text label.

@@ -9,7 +9,7 @@
 void RegisterCampaignHooks() {
     GameEvents::GameEnded.Listen("campaign", [] { SkarversGameController::DestroyThyself(); });
     GameEvents::ShipLostInCampaign.Listen("campaign", [] {
-        if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->EnterGalaxyOverlay();
+        if (SkarversGameController* rgc = STATE::RGC().Get()) rgc->EnterGalaxyOverlay();
     });
     GameEvents::DeathFlash.Listen("campaign", [](float) {
         if (STATE::RGC) SkarversGameController::shipsLost += 1;

@@ -45,7 +45,7 @@ std::string ForceName(const GalaxySector& s) { return s.EnemyCount >= 3 ? "ENEMY
 
 SectorController* SectorController::Create(GalaxySector* sector) {
     engine::Object* object = engine::CreateObject(s_ObjectName);
-    if (SkarversGameController* rgc = STATE::RGC.Get()) object->SetParent(rgc->GetObject(), false);
+    if (SkarversGameController* rgc = STATE::RGC().Get()) object->SetParent(rgc->GetObject(), false);
     SectorController* controller = object->AddComponent<SectorController>();
     controller->sector = sector;
     if (LiveControllers() > 1) {

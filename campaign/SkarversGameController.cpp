@@ -15,12 +15,8 @@
 #include <cstdlib>
 #include <string>
 
-int SkarversGameController::campaignsStarted = 0;
-int SkarversGameController::sectorsEntered = 0;
-int SkarversGameController::warps = 0;
-int SkarversGameController::shipsLost = 0;
-int SkarversGameController::sectorsCleared = 0;
-int SkarversGameController::wins = 0;
+CampaignTally& CampaignTally::Get() { return engine::Context::Current().Get<CampaignTally>(); }
+
 
 SkarversGameController* SkarversGameController::Create() {
     DestroyThyself();
@@ -33,7 +29,7 @@ SkarversGameController* SkarversGameController::Create() {
 }
 
 void SkarversGameController::DestroyThyself() {
-    if (SkarversGameController* controller = STATE::RGC.Get()) {
+    if (SkarversGameController* controller = STATE::RGC().Get()) {
         // The sector controller is a child and goes with it; it is marked at once so that a sector
         // entered later in this frame does not find it still around.
         if (SectorController* sc = controller->SC.Get()) sc->DestroyThyself();
@@ -53,7 +49,7 @@ void SkarversGameController::OnCreate() {
 }
 
 void SkarversGameController::OnDestroy() {
-    if (STATE::RGC.Get() == this) STATE::RGC = {};
+    if (STATE::RGC().Get() == this) STATE::RGC = {};
 }
 
 void SkarversGameController::EnterSector(GalaxySector* sector) {
@@ -151,13 +147,4 @@ GalaxySector* SkarversGameController::PilotsNextSector() const {
     if (!choice) choice = nearest([](const GalaxySector& s) { return s.IsOccupied(); });
     if (!choice) choice = galaxy_->at((hx + 1) % galaxy_->xSectors(), hy);
     return choice;
-}
-
-void SkarversGameController::ResetForTests() {
-    sectorsCleared = 0;
-    wins = 0;
-    campaignsStarted = 0;
-    sectorsEntered = 0;
-    warps = 0;
-    shipsLost = 0;
 }

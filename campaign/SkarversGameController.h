@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "campaign/Galaxy.h"
 #include "game/SceneNames.h"
 
@@ -13,8 +14,22 @@
 class GalaxySector;
 class SectorController;
 
+// The campaign's figures for the run summary: the run's (a slot of the current context).
+struct CampaignTally {
+    static CampaignTally& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<CampaignTally, Member>;
+
+    int campaignsStarted = 0;
+    int sectorsEntered = 0;
+    int warps = 0;
+    int shipsLost = 0;
+    int sectorsCleared = 0;
+    int wins = 0;
+};
+
 // Runs one campaign: owns the galaxy and the player's sector, outlives the scene changes between the
-// galaxy map and the play scene, and starts and ends the play of each sector. Reached as STATE::RGC.
+// galaxy map and the play scene, and starts and ends the play of each sector. Reached as STATE::RGC().
 //
 //   Create()             replaces any campaign with a new one: a 7 x 7 galaxy and a random start sector
 //   DestroyThyself()     ends the campaign and its sector, if there is one
@@ -67,17 +82,16 @@ public:
     GalaxySector* PilotsNextSector() const;
 
     // Counts of this process, for run summaries.
-    static int campaignsStarted;
-    static int sectorsEntered;
-    static int warps;
-    static int shipsLost;
-    static int sectorsCleared;
-    static int wins;
+    static constexpr CampaignTally::Field<&CampaignTally::campaignsStarted> campaignsStarted{};
+    static constexpr CampaignTally::Field<&CampaignTally::sectorsEntered> sectorsEntered{};
+    static constexpr CampaignTally::Field<&CampaignTally::warps> warps{};
+    static constexpr CampaignTally::Field<&CampaignTally::shipsLost> shipsLost{};
+    static constexpr CampaignTally::Field<&CampaignTally::sectorsCleared> sectorsCleared{};
+    static constexpr CampaignTally::Field<&CampaignTally::wins> wins{};
 
     void OnCreate() override;
     void OnDestroy() override;
 
-    static void ResetForTests();
 
 private:
     engine::Routine EndInVictory();

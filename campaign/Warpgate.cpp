@@ -92,10 +92,10 @@ void Warpgate::Setstatus(Status status) {
 }
 
 void Warpgate::DoWarp() {
-    STATE::ships += 1;
+    STATE::AwardWarpShip();
     SkarversGameController::warps += 1;
     engine::Destroy(GetObject());
-    if (SkarversGameController* rgc = STATE::RGC.Get()) {
+    if (SkarversGameController* rgc = STATE::RGC().Get()) {
         if (const int fuelPoints = rgc->FuelBonus(); fuelPoints > 0) STATE::AddScore(fuelPoints);
         rgc->EnterGalaxyOverlay();
     }
@@ -113,7 +113,7 @@ void Warpgate::Update() {
     const float dt = engine::Time::DeltaTime();
     if (dt < MinimumTimeStep) return;
 
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if (!ship || !ship->GetObject()->activeInHierarchy()) {
         Setstatus(Status::OFF);
     } else if (STATE::FlatDistance(transform().position(), ship->transform().position()) < CircleRadius) {

@@ -21,11 +21,16 @@
 namespace engine {
 
 namespace {
-Engine* gEngine = nullptr;
+Engine*& CurrentEngine() {
+    struct Slot {
+        Engine* engine = nullptr;
+    };
+    return Context::Current().Get<Slot>().engine;
 }
+}  // namespace
 
-Engine::Engine(const EngineConfig& config) {
-    gEngine = this;
+Engine::Engine(const EngineConfig& config) : context_(Context::Current()) {
+    CurrentEngine() = this;
     World::SetCurrent(&world_);
     Time::Reset();
     SceneManager::Reset();
@@ -43,6 +48,7 @@ Engine::Engine(const EngineConfig& config) {
 }
 
 Engine::~Engine() {
+    const Context::Use use(context_);
     Platform::NotifyQuit();
     world_.Clear();
     AudioMixer::Reset();
@@ -52,11 +58,11 @@ Engine::~Engine() {
     Resources::UnloadAll();
     SceneManager::Reset();
     Input::SetBackend(nullptr);
-    if (gEngine == this) gEngine = nullptr;
+    if (CurrentEngine() == this) CurrentEngine() = nullptr;
     if (World::Current() == &world_) World::SetCurrent(nullptr);
 }
 
-Engine* Engine::Current() { return gEngine; }
+Engine* Engine::Current() { return CurrentEngine(); }
 
 void Engine::AddStage(FrameStage* stage) { stages_.push_back(stage); }
 void Engine::RemoveStage(FrameStage* stage) { stages_.erase(std::remove(stages_.begin(), stages_.end(), stage), stages_.end()); }
@@ -64,6 +70,7 @@ void Engine::SetInput(InputBackend* input) { Input::SetBackend(input); }
 bool Engine::quitRequested() const { return Platform::Get().QuitRequested(); }
 
 void Engine::RunFrame(float realStep) {
+    Context::SetCurrent(&context_);
     Time::BeginFrame(realStep);
     const long frame = Time::FrameCount();
     for (FrameStage* s : stages_) s->PollPlatform();

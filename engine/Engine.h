@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/World.h"
 
 #include <cstdint>
@@ -33,11 +34,13 @@ struct EngineConfig {
     InputBackend* input    = nullptr;        // not owned; null = no input
 };
 
-// One engine per process (tests make one per test). Owns the world and drives a frame:
-//   poll platform and input -> advance web requests -> start pending components -> Update ->
-//   resume routines -> LateUpdate -> render -> GUI pass (UI canvases' layout and events, the
-//   components' OnGui, the canvases' drawing) -> end of frame (removals, scene loads,
-//   input edges) -> present.
+// One engine per context: it is made in the current context (the run's, or a test's), keeps its state
+// there and makes that context current again for each frame and at its end, so two engines in two
+// contexts run side by side. Owns the world and drives a frame:
+//   make its context current -> clock -> poll platform and input -> complete web requests -> the
+//   store's due save -> start pending components -> Update -> resume routines -> LateUpdate ->
+//   render -> GUI pass (UI canvases' layout and events, the components' OnGui, the canvases'
+//   drawing) -> end of frame (removals, scene loads, input edges) -> the mixer's update -> present.
 class Engine {
 public:
     explicit Engine(const EngineConfig& config);
@@ -45,7 +48,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();
+    static Engine* Current();  // the current context's
 
     void RunFrame(float realStep);  // one frame advanced by realStep seconds of real time
     void AddStage(FrameStage* stage);  // not owned; called in the order added
@@ -53,10 +56,12 @@ public:
     void SetInput(InputBackend* input);
 
     World&       world() { return world_; }
+    Context&     context() { return context_; }
     bool         quitRequested() const;
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    Context&    context_;
     World       world_;
     std::string dataDir_;
     std::vector<FrameStage*> stages_;

@@ -14,6 +14,7 @@
 // Parsing reads the device kind, which lives on a scene object: a headless engine holds it.
 engine::Engine& HeadlessEngine() {
     static engine::Engine* engine = [] {
+        engine::Context::SetCurrent(new engine::Context);  // the process's one run, kept to the end
         engine::EngineConfig config;
         config.persistent = false;
         return new engine::Engine(config);

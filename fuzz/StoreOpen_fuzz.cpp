@@ -2,6 +2,7 @@
 // damaged), read, written to and closed. The input is the store's length (4 bytes, little-endian), the
 // store, then the last-good copy; with no copy when the length runs past the end, the whole input is
 // the store.
+#include "engine/context/Context.h"
 #include "engine/prefs/Prefs.h"
 
 #include <unistd.h>
@@ -24,6 +25,8 @@ void Write(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool inContext = (engine::Context::SetCurrent(new engine::Context), true);  // kept to the end
+    (void)inContext;
     static const std::string dir = "/tmp/skarvers-fuzz-store-" + std::to_string(getpid());
     std::error_code          error;
     std::filesystem::remove_all(dir, error);

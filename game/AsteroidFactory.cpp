@@ -17,7 +17,8 @@
 
 #include <cstdio>
 
-std::string AsteroidFactory::explosionTemplateName;
+AsteroidLook& AsteroidLook::Get() { return engine::Context::Current().Get<AsteroidLook>(); }
+
 
 namespace {
 
@@ -107,4 +108,3 @@ engine::Object* AsteroidFactory::Create(AsteroidSizeClass sizeClass) {
     return rock;
 }
 
-void AsteroidFactory::ResetForTests() { explosionTemplateName.clear(); }

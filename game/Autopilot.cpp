@@ -1,5 +1,7 @@
 #include "game/Autopilot.h"
 
+#include "engine/context/Context.h"
+
 #include "settings/configure.h"
 
 #include "game/AlienTypeZunnSaucerController.h"
@@ -51,12 +53,11 @@ glm::vec3 VelocityOf(engine::Object* o) {
 
 }  // namespace
 
-std::function<void(engine::KeyCode)> Autopilot::keyPresser_;
-std::function<bool(Autopilot::WayOut&)> Autopilot::wayOut_;
-std::function<bool()> Autopilot::saucersFirst_;
+Autopilot::Hooks& Autopilot::RunHooks() { return engine::Context::Current().Get<Hooks>(); }
+void Autopilot::SetSaucersFirst(std::function<bool()> ask) { RunHooks().saucersFirst = std::move(ask); }
 
-void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { keyPresser_ = std::move(press); }
-
+void Autopilot::SetKeyPresser(std::function<void(engine::KeyCode)> press) { RunHooks().keyPresser = std::move(press); }
+void Autopilot::SetWayOut(std::function<bool(WayOut&)> find) { RunHooks().wayOut = std::move(find); }
 const engine::KeyCode* Autopilot::KeyTowardsANewGame(const std::string& scene) {
     const bool television = configure::Instance().TV;
     for (const MenuKey& entry : kMenuKeys) {
@@ -114,7 +115,7 @@ void Autopilot::KeepPlaying() {
     // The high-score screen is left by key presses; with no high-score screen, or no way to press
     // keys, or a game over that stayed in the play scene, the next game is opened directly.
     if (engine::SceneManager::ActiveScene().name == "playing_micro" || !engine::SceneManager::IsRegistered("highscores") ||
-        !keyPresser_)
+        !RunHooks().keyPresser)
         engine::SceneManager::LoadScene(kNewGameScene);
 }
 
@@ -127,7 +128,7 @@ long Autopilot::GameStartsSoFar() {
 void Autopilot::PressThroughMenus() {
     const std::string scene = engine::SceneManager::ActiveScene().name;
     const engine::KeyCode* key = KeyTowardsANewGame(scene);
-    if (!key || !keyPresser_) {
+    if (!key || !RunHooks().keyPresser) {
         menuScene_.clear();
         return;
     }
@@ -138,11 +139,11 @@ void Autopilot::PressThroughMenus() {
     onMenuFor_ += engine::Time::UnscaledDeltaTime();
     if (onMenuFor_ < kMenuPressDelay) return;
     onMenuFor_ = 0.0f;
-    keyPresser_(*key);
+    RunHooks().keyPresser(*key);
 }
 
 void Autopilot::Fly() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     sincePhase_ += engine::Time::DeltaTime();
     if (!ship || !ship->GetObject()->activeInHierarchy()) return;
 
@@ -183,7 +184,7 @@ void Autopilot::Fly() {
         }
     };
     consider(InteractionManager::asteroids ? &*InteractionManager::asteroids : nullptr, true, bestAimTime, aimHeading);
-    const bool saucersFirst = saucersFirst_ && saucersFirst_();
+    const bool saucersFirst = RunHooks().saucersFirst && RunHooks().saucersFirst();
     if (saucersFirst) consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true, saucerAimTime, saucerHeading);
     else consider(InteractionManager::aliens ? &*InteractionManager::aliens : nullptr, true, bestAimTime, aimHeading);
     consider(InteractionManager::bombs ? &*InteractionManager::bombs : nullptr, false, bestAimTime, aimHeading);
@@ -243,7 +244,7 @@ void Autopilot::Fly() {
 // turn along the difference and thrust while facing it; inside the way out's radius, coast.
 bool Autopilot::HeadForWayOut(const PlayerController1& ship, bool fleeing) {
     WayOut way;
-    if (fleeing || !wayOut_ || !wayOut_(way)) return false;
+    if (fleeing || !RunHooks().wayOut || !RunHooks().wayOut(way)) return false;
     const glm::vec3 to = way.position - ship.transform().position();
     const glm::vec2 offset(to.x, to.z);
     const float distance = glm::length(offset);

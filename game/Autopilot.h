@@ -29,17 +29,12 @@ public:
 
     static Autopilot* Create();  // a persistent object "Autopilot" carrying the pilot
     // Answers whether a way out is open and where; unset, there is none.
-    static void SetWayOut(std::function<bool(WayOut&)> find) { wayOut_ = std::move(find); }
+    static void SetWayOut(std::function<bool(WayOut&)> find);
     // Answers whether saucers come before rocks (a mode where only saucers count); unset, they don't.
-    static void SetSaucersFirst(std::function<bool()> ask) { saucersFirst_ = std::move(ask); }
+    static void SetSaucersFirst(std::function<bool()> ask);
 
     // Where the pilot's key presses go: the app connects its scripted input (a press in the next frame).
     static void SetKeyPresser(std::function<void(engine::KeyCode)> press);
-    static void ResetForTests() {
-        keyPresser_ = nullptr;
-        wayOut_ = nullptr;
-        saucersFirst_ = nullptr;
-    }
 
     void Update() override;
 
@@ -86,7 +81,11 @@ private:
     float onMenuFor_    = 0.0f;
     long  gameStartsAtGameOver_ = 0;
 
-    static std::function<void(engine::KeyCode)> keyPresser_;
-    static std::function<bool(WayOut&)> wayOut_;
-    static std::function<bool()> saucersFirst_;
+    // The run's hands and way out (a slot of the current context), set by the registration.
+    struct Hooks {
+        std::function<void(engine::KeyCode)> keyPresser;
+        std::function<bool(WayOut&)>         wayOut;
+        std::function<bool()>                saucersFirst;
+    };
+    static Hooks& RunHooks();
 };

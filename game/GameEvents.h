@@ -1,9 +1,21 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Event.h"
 
 #include <functional>
 #include <string>
+
+// What the rules ask of the layers above: the run's answers (a slot of the current context).
+struct GameEventsState {
+    static GameEventsState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<GameEventsState, Member>;
+
+    std::function<bool()>        TelevisionPhazePressed{};
+    std::function<std::string()> PauseKeyName{};
+    std::function<std::string()> PhaseKeyName{};
+};
 
 // What the rules announce to the layers above them. The rules raise; the presentation, high-score,
 // campaign and online layers listen, each from its Register...Hooks() function at start-up. Raised with
@@ -15,25 +27,24 @@ public:
     static constexpr int LineForPowerups = 3;
     static constexpr int LineForGameOver = 5;
 
-    static engine::Event<const std::string&, int> Message;        // a one-line announcement on a line
-    static engine::Event<>                        ClearMessages;  // every announcement still showing goes
-    static engine::Event<>                        SaucerAlert;    // a saucer came in (third-person view)
-    static engine::Event<float>                   DeathFlash;     // the ship was lost; intensity 0..1
-    static engine::Event<>                        PhazeFlash;     // the ship jumps out or back in
-    static engine::Event<int>                     ScoreFinished;  // a game ended with this score
-    static engine::Event<>                        GameEnded;      // after the score, before the next scene
-    static engine::Event<>                        ShipLostInCampaign;  // with ships left: the galaxy map
-    static engine::Event<const std::string&>      Telemetry;      // an event text for the telemetry service
+    static constexpr engine::ContextEvent<const std::string&, int> Message{};        // a one-line announcement on a line
+    static constexpr engine::ContextEvent<>                        ClearMessages{};  // every announcement still showing goes
+    static constexpr engine::ContextEvent<>                        SaucerAlert{};    // a saucer came in (third-person view)
+    static constexpr engine::ContextEvent<float>                   DeathFlash{};     // the ship was lost; intensity 0..1
+    static constexpr engine::ContextEvent<>                        PhazeFlash{};     // the ship jumps out or back in
+    static constexpr engine::ContextEvent<int>                     ScoreFinished{};  // a game ended with this score
+    static constexpr engine::ContextEvent<>                        GameEnded{};      // after the score, before the next scene
+    static constexpr engine::ContextEvent<>                        ShipLostInCampaign{};  // with ships left: the galaxy map
+    static constexpr engine::ContextEvent<const std::string&>      Telemetry{};      // an event text for the telemetry service
 
     // What the rules ask of the input layer. Did the television remote's phase-out button go down this
     // frame? Unset, it never did.
-    static std::function<bool()> TelevisionPhazePressed;
+    static constexpr GameEventsState::Field<&GameEventsState::TelevisionPhazePressed> TelevisionPhazePressed{};
     // The desktop's pause hint: the keys the player chose for pausing and phasing, as the hint names
     // them ("ESC", "TAB"); unset, the hint names the default keys.
-    static std::function<std::string()> PauseKeyName;
-    static std::function<std::string()> PhaseKeyName;
+    static constexpr GameEventsState::Field<&GameEventsState::PauseKeyName> PauseKeyName{};
+    static constexpr GameEventsState::Field<&GameEventsState::PhaseKeyName> PhaseKeyName{};
 
-    static void ResetForTests();
 };
 
 // The game state joins the settings: a mode change reads the last score of the new mode.

@@ -14,7 +14,8 @@
 
 #include <cmath>
 
-float GoodFactory::timeOfLastZunnDrop1 = 0.0f;
+GoodFactoryState& GoodFactoryState::Get() { return engine::Context::Current().Get<GoodFactoryState>(); }
+
 
 namespace {
 
@@ -70,4 +71,3 @@ engine::Object* GoodFactory::CreateZunnDrop1(const glm::vec3& pos) {
     return MakeGood<GoodTypeZunnDrop1Controller>(kDrop, pos)->GetObject();
 }
 
-void GoodFactory::ResetForTests() { timeOfLastZunnDrop1 = 0.0f; }

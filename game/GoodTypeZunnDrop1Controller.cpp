@@ -78,7 +78,7 @@ void GoodTypeZunnDrop1Controller::OscillateBetweenTypes() {
 void GoodTypeZunnDrop1Controller::YouWereCollected() {
     STATE::PowerupsThisGame += 1;
     STATE::PowerupsThisLife += 1;
-    STATE::PowerupsHighwater = std::max(STATE::PowerupsHighwater, STATE::PowerupsThisLife);
+    STATE::PowerupsHighwater = std::max<int>(STATE::PowerupsHighwater, STATE::PowerupsThisLife);
     Award(oscillatingType);
     engine::Destroy(GetObject());
 }

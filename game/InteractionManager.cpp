@@ -24,16 +24,9 @@
 #include <array>
 #include <vector>
 
-std::optional<InteractionManager::ShotList>   InteractionManager::shots;
-std::optional<InteractionManager::ObjectList> InteractionManager::bombs;
-std::optional<InteractionManager::ObjectList> InteractionManager::asteroids;
-std::optional<InteractionManager::ObjectList> InteractionManager::goods;
-std::optional<InteractionManager::ObjectList> InteractionManager::aliens;
+InteractionLists& InteractionLists::Get() { return engine::Context::Current().Get<InteractionLists>(); }
 
-float InteractionManager::timeSinceNoPlayer = 0.0f;
-float InteractionManager::timeSinceNoAsteroids = 0.0f;
-float InteractionManager::timeSinceNoZunnSaucer = 0.0f;
-int   InteractionManager::zunnSaucerCountThisWave = 0;
+
 
 namespace {
 
@@ -61,7 +54,7 @@ glm::vec3 PositionOf(const engine::Object* object) { return object->transform().
 
 // The ship when it can collide: present and not phased out.
 PlayerController1* ActiveShip() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     return ship && ship->GetObject()->activeInHierarchy() ? ship : nullptr;
 }
 
@@ -83,8 +76,13 @@ struct Contact {
 };
 
 // Kept between frames so that the pass allocates nothing once it has seen its largest frame.
-std::vector<Contact>&        Contacts() { static std::vector<Contact> c; return c; }
-std::vector<engine::Object*>& Collected() { static std::vector<engine::Object*> c; return c; }
+// Scratch lists of the collision pass, kept with the run so their capacity is reused.
+struct Scratch {
+    std::vector<Contact>         contacts;
+    std::vector<engine::Object*> collected;
+};
+std::vector<Contact>&         Contacts() { return engine::Context::Current().Get<Scratch>().contacts; }
+std::vector<engine::Object*>& Collected() { return engine::Context::Current().Get<Scratch>().collected; }
 
 ShotController* FirstShotTouching(const engine::Object* target, Touch rule) {
     const float r = InteractionManager::CollisionRadius(target);
@@ -215,11 +213,11 @@ InteractionManager* InteractionManager::Create() {
 }
 
 void InteractionManager::InitGame() {
-    shots.emplace();
-    bombs.emplace();
-    asteroids.emplace();
-    goods.emplace();
-    aliens.emplace();
+    shots().emplace();
+    bombs().emplace();
+    asteroids().emplace();
+    goods().emplace();
+    aliens().emplace();
     timeSinceNoAsteroids = 0.0f;
 }
 
@@ -239,11 +237,11 @@ void InteractionManager::LateUpdate() {
 }
 
 void InteractionManager::OnDestroy() {
-    shots.reset();
-    bombs.reset();
-    asteroids.reset();
-    goods.reset();
-    aliens.reset();
+    shots().reset();
+    bombs().reset();
+    asteroids().reset();
+    goods().reset();
+    aliens().reset();
     STATE::pc1 = {};
 }
 
@@ -305,10 +303,7 @@ void InteractionManager::UpdateBringInFreshAsteroids() {
 
     const bool arcade = SETTINGS::IsZunnGameModeArcade();
     if (arcade && !STATE::YouDiedThisWave && STATE::wave > 0) AwardPerfectWave();
-    STATE::YouDiedThisWave = false;
-    if (STATE::wave > 0) STATE::cs_thisgame().waves_completed += 1;
-    STATE::wave += 1;
-    STATE::GoodsDroppedThisWave = 0;
+    STATE::AdvanceWave();
     zunnSaucerCountThisWave = 0;
     if (arcade) GameEvents::Message.Raise("WAVE " + std::to_string(STATE::wave) + "!", kWaveMessageLine);
     timeSinceNoAsteroids = 0.0f;
@@ -355,7 +350,7 @@ void InteractionManager::UpdateBringInFreshPlayer() {
         STATE::GameOver();
         return;
     }
-    STATE::ships -= 1;
+    STATE::UseShipForLaunch();
     STATE::pc1 = PlayerController1::Create();
 }
 
@@ -370,12 +365,3 @@ void InteractionManager::RelocateAllBadThingsNearHere(const glm::vec3& pos, floa
     if (bombs) DestroyAll(*bombs);
 }
 
-void InteractionManager::ResetForTests() {
-    shots.reset();
-    bombs.reset();
-    asteroids.reset();
-    goods.reset();
-    aliens.reset();
-    timeSinceNoPlayer = timeSinceNoAsteroids = timeSinceNoZunnSaucer = 0.0f;
-    zunnSaucerCountThisWave = 0;
-}

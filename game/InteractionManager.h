@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -10,6 +11,27 @@
 
 class ShotController;
 
+// The play scene's lists of world objects and the wave timers: the run's (a slot of the current
+// context), read and written through InteractionManager's names.
+struct InteractionLists {
+    static InteractionLists& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<InteractionLists, Member>;
+
+    using ObjectList = std::vector<engine::ObjectRef>;
+    using ShotList   = std::vector<engine::Ref<ShotController>>;
+
+    std::optional<ShotList>   shots{};
+    std::optional<ObjectList> bombs{};
+    std::optional<ObjectList> asteroids{};
+    std::optional<ObjectList> goods{};
+    std::optional<ObjectList> aliens{};
+    float timeSinceNoPlayer = 0.0f;
+    float timeSinceNoAsteroids = 0.0f;
+    float timeSinceNoZunnSaucer = 0.0f;
+    int zunnSaucerCountThisWave = 0;
+};
+
 // Runs the world of the play scene: one list per kind of world object, the collision pass between them
 // and the ship (by distance: two objects touch when their centres are closer than the sum of their
 // radii), the waves of rocks, the saucers of the arcade mode and the supply of ships.
@@ -19,19 +41,19 @@ class ShotController;
 // optionals outside the play scene (the attract mode makes its own rock list).
 class InteractionManager : public engine::Component {
 public:
-    using ObjectList = std::vector<engine::ObjectRef>;
-    using ShotList   = std::vector<engine::Ref<ShotController>>;
+    using ObjectList = InteractionLists::ObjectList;
+    using ShotList   = InteractionLists::ShotList;
 
-    static std::optional<ShotList>   shots;
-    static std::optional<ObjectList> bombs;
-    static std::optional<ObjectList> asteroids;
-    static std::optional<ObjectList> goods;
-    static std::optional<ObjectList> aliens;
+    static constexpr InteractionLists::Field<&InteractionLists::shots> shots{};
+    static constexpr InteractionLists::Field<&InteractionLists::bombs> bombs{};
+    static constexpr InteractionLists::Field<&InteractionLists::asteroids> asteroids{};
+    static constexpr InteractionLists::Field<&InteractionLists::goods> goods{};
+    static constexpr InteractionLists::Field<&InteractionLists::aliens> aliens{};
 
-    static float timeSinceNoPlayer;
-    static float timeSinceNoAsteroids;
-    static float timeSinceNoZunnSaucer;
-    static int   zunnSaucerCountThisWave;
+    static constexpr InteractionLists::Field<&InteractionLists::timeSinceNoPlayer> timeSinceNoPlayer{};
+    static constexpr InteractionLists::Field<&InteractionLists::timeSinceNoAsteroids> timeSinceNoAsteroids{};
+    static constexpr InteractionLists::Field<&InteractionLists::timeSinceNoZunnSaucer> timeSinceNoZunnSaucer{};
+    static constexpr InteractionLists::Field<&InteractionLists::zunnSaucerCountThisWave> zunnSaucerCountThisWave{};
 
     static constexpr float TimeBeforePlayerAppears = 2.0f;
     static constexpr float TimeBeforePlayerArrives = 2.5f;     // the ship comes half a second after its effect
@@ -66,5 +88,4 @@ public:
     void LateUpdate() override;  // after all movement, so hits use this frame's positions
     void OnDestroy() override;
 
-    static void ResetForTests();
 };

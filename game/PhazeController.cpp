@@ -21,7 +21,7 @@ void PhazeController::DestroyThyself() { engine::Destroy(GetObject()); }
 
 void PhazeController::Start() {
     StartedPhazeIn = false;
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if (!ship) return;
     AUDIO::PlayPhaze();
     ShowEffect(PhazeOutEffect);
@@ -31,7 +31,7 @@ void PhazeController::Start() {
 }
 
 void PhazeController::ShowEffect(const char* path) {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     const auto prefab = ship ? engine::Resources::Load<engine::Prefab>(path) : nullptr;
     if (engine::Object* effect = prefab ? prefab->Instantiate() : nullptr)
         effect->transform().SetPosition(ship->transform().position());
@@ -49,7 +49,7 @@ void PhazeController::Update() {
         AUDIO::Play(PhazeInSound, false, 1.0f);
     }
     if (age >= timeToRemainPhazed) {
-        if (PlayerController1* ship = STATE::pc1.Get()) ship->SetPhazedState(true);
+        if (PlayerController1* ship = STATE::pc1().Get()) ship->SetPhazedState(true);
         STATE::ZeroPlayerInputs(true);
         DestroyThyself();
     }

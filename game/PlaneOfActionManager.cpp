@@ -10,14 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-glm::vec3 PlaneOfActionManager::v3UL{0.0f};
-glm::vec3 PlaneOfActionManager::v3UR{0.0f};
-glm::vec3 PlaneOfActionManager::v3LL{0.0f};
-glm::vec3 PlaneOfActionManager::v3LR{0.0f};
-glm::vec3 PlaneOfActionManager::o3UL{0.0f};
-glm::vec3 PlaneOfActionManager::o3UR{0.0f};
-glm::vec3 PlaneOfActionManager::o3LL{0.0f};
-glm::vec3 PlaneOfActionManager::o3LR{0.0f};
+PlaneCorners& PlaneCorners::Get() { return engine::Context::Current().Get<PlaneCorners>(); }
+
 
 namespace {
 
@@ -41,7 +35,7 @@ bool PlaneOfActionManager::Plane::Raycast(const glm::vec3& origin, const glm::ve
 }
 
 glm::vec3 PlaneOfActionManager::v3Center() {
-    return ((v3UL + v3UR) * 0.5f + (v3LL + v3LR) * 0.5f) * 0.5f;
+    return ((v3UL() + v3UR()) * 0.5f + (v3LL() + v3LR()) * 0.5f) * 0.5f;
 }
 
 glm::vec3 PlaneOfActionManager::EXTRA(const glm::vec3& corner, float ExtraPercentageOfRoom) {
@@ -100,10 +94,10 @@ bool PlaneOfActionManager::TrapezoidalWrapAround(engine::Object* go, bool Destro
 bool PlaneOfActionManager::CheckIsVisible(engine::Object* go, float extraDistance) {
     if (!go) return false;
     const glm::vec3 pos = go->transform().position();
-    if (pos.z > v3UL.z + extraDistance) return false;
-    if (pos.z < v3LL.z - extraDistance) return false;
-    if (pos.x < v3UL.x + (v3LL.x - v3UL.x) * (pos.z - v3UL.z) / (v3LL.z - v3UL.z) - extraDistance) return false;
-    if (pos.x > v3UR.x + (v3LR.x - v3UR.x) * (pos.z - v3UR.z) / (v3LR.z - v3UR.z) + extraDistance) return false;
+    if (pos.z > v3UL().z + extraDistance) return false;
+    if (pos.z < v3LL().z - extraDistance) return false;
+    if (pos.x < v3UL().x + (v3LL().x - v3UL().x) * (pos.z - v3UL().z) / (v3LL().z - v3UL().z) - extraDistance) return false;
+    if (pos.x > v3UR().x + (v3LR().x - v3UR().x) * (pos.z - v3UR().z) / (v3LR().z - v3UR().z) + extraDistance) return false;
     return true;
 }
 
@@ -137,7 +131,3 @@ void PlaneOfActionManager::Start() {
 
 void PlaneOfActionManager::LateUpdate() { ComputeCorners(); }
 
-void PlaneOfActionManager::ResetForTests() {
-    v3UL = v3UR = v3LL = v3LR = glm::vec3(0.0f);
-    o3UL = o3UR = o3LL = o3LR = glm::vec3(0.0f);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -8,9 +9,26 @@ namespace engine {
 class Object;
 }
 
+// The plane of action's corners as last measured: the run's (a slot of the current context).
+struct PlaneCorners {
+    static PlaneCorners& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<PlaneCorners, Member>;
+
+    glm::vec3 v3UL{0.0f};
+    glm::vec3 v3UR{0.0f};
+    glm::vec3 v3LL{0.0f};
+    glm::vec3 v3LR{0.0f};
+    glm::vec3 o3UL{0.0f};
+    glm::vec3 o3UR{0.0f};
+    glm::vec3 o3LL{0.0f};
+    glm::vec3 o3LR{0.0f};
+};
+
 // The region of the play plane y = 0 that the main camera sees (a trapezoid: the far edge is wider)
 // and the larger world region around it where objects live and wrap. Recomputed after all movement of
-// every frame; the results are static so that any object can ask without a reference to the manager.
+// every frame; the results are the run's (PlaneCorners), so any object can ask without a reference to
+// the manager.
 class PlaneOfActionManager : public engine::Component {
 public:
     // A plane: points x with dot(normal, x) + distance = 0.
@@ -23,8 +41,14 @@ public:
     };
 
     // Visible corners (upper = far from the camera, larger z) and world corners, on the plane.
-    static glm::vec3 v3UL, v3UR, v3LL, v3LR;
-    static glm::vec3 o3UL, o3UR, o3LL, o3LR;
+    static constexpr PlaneCorners::Field<&PlaneCorners::v3UL> v3UL{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::v3UR> v3UR{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::v3LL> v3LL{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::v3LR> v3LR{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::o3UL> o3UL{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::o3UR> o3UR{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::o3LL> o3LL{};
+    static constexpr PlaneCorners::Field<&PlaneCorners::o3LR> o3LR{};
 
     Plane p;
 
@@ -41,7 +65,6 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    static void ResetForTests();
 
 private:
     void ComputeCorners();

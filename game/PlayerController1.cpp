@@ -25,8 +25,8 @@
 
 #include <algorithm>
 
-glm::vec3 PlayerController1::PlayersLastKnownLocation{0.0f};
-float     PlayerController1::AccumulatingThrust = 0.0f;
+PlayerTrack& PlayerTrack::Get() { return engine::Context::Current().Get<PlayerTrack>(); }
+
 
 namespace {
 
@@ -154,7 +154,7 @@ void PlayerController1::UpdateMovementControls() {
 
     thrustCommanded = STATE::IsCommandingThrust();
     STATE::ConsumeFuel(AccumulatingThrust * dt);
-    velocity += HeadingDirection(angle) * AccumulatingThrust * RateOfThrust * dt;
+    velocity += HeadingDirection(angle) * AccumulatingThrust() * RateOfThrust * dt;
     velocity -= velocity * MotionDamping * dt;
     transform().SetPosition(transform().position() + velocity * dt);
 
@@ -296,7 +296,3 @@ void PlayerController1::YouAreDead(const std::string& /*deathCause*/) {
 
 void PlayerController1::SetPhazedState(bool shown) { GetObject()->SetActive(shown); }
 
-void PlayerController1::ResetForTests() {
-    PlayersLastKnownLocation = glm::vec3(0.0f);
-    AccumulatingThrust = 0.0f;
-}

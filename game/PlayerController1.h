@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "game/Messages.h"
 
 #include "engine/core/Component.h"
@@ -16,6 +17,16 @@ class ParticleSystem;
 class SparkController1;
 class PlayerShieldSparkleController;
 class onesound;
+
+// What PlayerController1 keeps for the run (a slot of the current context).
+struct PlayerTrack {
+    static PlayerTrack& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<PlayerTrack, Member>;
+
+    glm::vec3 PlayersLastKnownLocation{0.0f};
+    float AccumulatingThrust = 0.0f;
+};
 
 // The player's ship: turns and thrusts on the play plane under the commanded inputs of STATE, fires
 // shots, starts the phase-out and takes hits. The ship is never wrapped: the camera follows it and the
@@ -64,8 +75,8 @@ public:
     int   tripleShotSequence[3] = {0, -1, 1};
 
     // Shared
-    static glm::vec3 PlayersLastKnownLocation;
-    static float     AccumulatingThrust;
+    static constexpr PlayerTrack::Field<&PlayerTrack::PlayersLastKnownLocation> PlayersLastKnownLocation{};
+    static constexpr PlayerTrack::Field<&PlayerTrack::AccumulatingThrust> AccumulatingThrust{};
 
     PlayerController1();
     ~PlayerController1() override;
@@ -90,7 +101,6 @@ public:
     void Start() override;
     void Update() override;
 
-    static void ResetForTests();
 
 private:
     bool DecideToFire();

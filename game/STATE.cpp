@@ -19,58 +19,20 @@
 
 #include <algorithm>
 
-int  STATE::score = 0;
-int  STATE::wave = 0;
-int  STATE::ships = 0;
-int  STATE::bonus = STATE::StartingBonus;
-int  STATE::boninc = STATE::StartingBonus;
-int  STATE::extrapoints = 0;
-int  STATE::PerfectWaveBonus = 0;
-bool STATE::YouDiedThisWave = false;
-int  STATE::_multiplier = 1;
-int  STATE::_shotlevel = 1;
+StateValues& StateValues::Get() { return engine::Context::Current().Get<StateValues>(); }
 
-int STATE::PowerupsThisGame = 0;
-int STATE::PowerupsThisLife = 0;
-int STATE::PowerupsHighwater = 0;
-int STATE::GoodsDroppedThisWave = 0;
 
-float STATE::Gunenergy = 0.0f;
-float STATE::Shields = 0.0f;
-float STATE::Fuel = STATE::MaxFuel;
 
-engine::Ref<PlayerController1> STATE::pc1;
-bool STATE::IsAttractMode = false;
-bool STATE::IsInActualGame = false;
-bool STATE::PlayGameOverAudioInHighscores = false;
-int  STATE::playerGalaxyX = 0;
-int  STATE::playerGalaxyY = 0;
-engine::Ref<SkarversGameController> STATE::RGC;
 
-bool  STATE::IsCommandingAbsoluteRotation = false;
-float STATE::CommandedAbsoluteAngle = 0.0f;
-float STATE::CommandedRelativeRotation = 0.0f;
-float STATE::CommandedRotationStrength = 0.0f;
-float STATE::CommandedThrust = 0.0f;
-bool  STATE::CommandedFire1 = false;
-bool  STATE::CommandedFire1Previous = false;
-bool  STATE::CommandedPhaze = false;
 
-float STATE::TimeSinceLastShot = 0.0f;
-bool  STATE::ChargingFire1ForExternalUse = false;
-float STATE::Fire1ChargeLevel = 0.0f;
-float STATE::PostFireSparking = 0.0f;
 
-GuiRect STATE::r_pause_area{};
+
 const glm::vec4 STATE::uibuttonColorGraphics{0.7f, 0.7f, 0.7f, 1.0f};
 const glm::vec4 STATE::uibuttonColorText{0.5f, 0.5f, 0.5f, 1.0f};
 const glm::vec4 STATE::Color_Selected{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const glm::vec4 STATE::Color_Deselected{0.7f, 0.7f, 0.7f, 1.0f};
 
-int STATE::gamesOver = 0;
 
-std::unique_ptr<CounterSet> STATE::_cs_thisgame;
-std::unique_ptr<CounterSet> STATE::_cs_alltime;
 
 namespace {
 
@@ -140,6 +102,42 @@ void STATE::AddScore(int points) {
 void STATE::AwardBonusShip() {
     ships += 1;
     AUDIO::Play(s_BonusShipSound, false, 1.0f);
+}
+
+void STATE::AwardWarpShip() { ships += 1; }
+
+void STATE::UseShipForLaunch() { ships -= 1; }
+
+void STATE::AdvanceWave() {
+    YouDiedThisWave = false;
+    if (wave > 0) cs_thisgame().waves_completed += 1;
+    wave += 1;
+    GoodsDroppedThisWave = 0;
+}
+
+void STATE::SetAttractWave(int attractWave) { wave = attractWave; }
+
+bool STATE::TakeGameOverAudio() {
+    const bool play = PlayGameOverAudioInHighscores;
+    PlayGameOverAudioInHighscores = false;
+    return play;
+}
+
+void STATE::CancelGameOverAudio() { PlayGameOverAudioInHighscores = false; }
+
+void STATE::ClearLastArcadeScore() {
+    score = 0;
+    SaveLastArcadeScore();
+}
+
+void STATE::PoseScoreAndShips(int posedScore, int posedShips) {
+    score = posedScore;
+    ships = posedShips;
+}
+
+void STATE::PoseCharging(float level) {
+    ChargingFire1ForExternalUse = true;
+    Fire1ChargeLevel = level;
 }
 
 void STATE::AwardMultiplier() {
@@ -244,23 +242,26 @@ void STATE::LoadLastAttainedScore() { score = engine::Prefs::GetInt(s_LastArcade
 void STATE::SaveLastArcadeScore() { engine::Prefs::SetInt(s_LastArcadeScore(), score); }
 
 CounterSet& STATE::cs_thisgame() {
-    if (!_cs_thisgame) _cs_thisgame = std::make_unique<CounterSet>();
-    return *_cs_thisgame;
+    std::unique_ptr<CounterSet>& counters = _cs_thisgame;
+    if (!counters) counters = std::make_unique<CounterSet>();
+    return *counters;
 }
 
-void STATE::Setcs_thisgame(std::nullptr_t) { _cs_thisgame.reset(); }
+void STATE::Setcs_thisgame(std::nullptr_t) { _cs_thisgame().reset(); }
 
 CounterSet& STATE::cs_alltime() {
-    if (!_cs_alltime) _cs_alltime = std::make_unique<CounterSet>(CounterSet::s_prefix_alltime);
-    return *_cs_alltime;
+    std::unique_ptr<CounterSet>& counters = _cs_alltime;
+    if (!counters) counters = std::make_unique<CounterSet>(CounterSet::s_prefix_alltime);
+    return *counters;
 }
 
 // ---- screen ----
 
 void STATE::SetPauseAreaRectangle(const GuiRect& r) {
-    r_pause_area = r;
-    r_pause_area.y = 0.0f;
-    r_pause_area.height = r.height * 2.0f;
+    GuiRect& area = r_pause_area;
+    area = r;
+    area.y = 0.0f;
+    area.height = r.height * 2.0f;
 }
 
 // ---- utilities ----
@@ -273,21 +274,3 @@ engine::Object* STATE::FindChild(engine::Object* root, const std::string& name) 
     return root ? root->FindChild(name) : nullptr;
 }
 
-void STATE::ResetForTests() {
-    score = 0; wave = 0; ships = 0;
-    bonus = StartingBonus; boninc = StartingBonus;
-    extrapoints = 0; PerfectWaveBonus = 0; YouDiedThisWave = false;
-    _multiplier = 1; _shotlevel = 1;
-    PowerupsThisGame = PowerupsThisLife = PowerupsHighwater = GoodsDroppedThisWave = 0;
-    Gunenergy = 0.0f; Shields = 0.0f; Fuel = MaxFuel;
-    pc1 = {}; RGC = {};
-    IsAttractMode = false; IsInActualGame = false; PlayGameOverAudioInHighscores = false;
-    playerGalaxyX = playerGalaxyY = 0;
-    ZeroPlayerInputs(true);
-    TimeSinceLastShot = 0.0f; ChargingFire1ForExternalUse = false;
-    Fire1ChargeLevel = 0.0f; PostFireSparking = 0.0f;
-    r_pause_area = {};
-    gamesOver = 0;
-    _cs_thisgame.reset();
-    _cs_alltime.reset();
-}

@@ -1,4 +1,5 @@
 #include "game/SceneHelper.h"
+#include "engine/context/Context.h"
 
 #include "game/CallAfterDelay.h"
 #include "game/SceneNames.h"
@@ -12,13 +13,17 @@
 namespace {
 
 std::map<std::string, std::function<void()>>& Returns() {
-    static std::map<std::string, std::function<void()>> returns;
-    return returns;
+    struct Slot {
+        std::map<std::string, std::function<void()>> returns;
+    };
+    return engine::Context::Current().Get<Slot>().returns;
 }
 
 std::function<void()>& SceneStack() {
-    static std::function<void()> action;
-    return action;
+    struct Slot {
+        std::function<void()> action;
+    };
+    return engine::Context::Current().Get<Slot>().action;
 }
 
 engine::LoadMode ModeFor(bool additive) { return additive ? engine::LoadMode::Additive : engine::LoadMode::Single; }
@@ -87,7 +92,3 @@ void SceneHelper::SetReturnFrom(const std::string& scene, std::function<void()> 
 
 void SceneHelper::ForgetReturnFrom(const std::string& scene) { Returns().erase(scene); }
 
-void SceneHelper::ResetForTests() {
-    SceneStack() = nullptr;
-    Returns().clear();
-}

@@ -29,5 +29,4 @@ public:
     static void SetReturnFrom(const std::string& scene, std::function<void()> action);
     static void ForgetReturnFrom(const std::string& scene);
 
-    static void ResetForTests();
 };

@@ -28,7 +28,7 @@ void MakeWayForANewShot() {
                      [](const ShotController* a, const ShotController* b) { return a->GetTTLAge() < b->GetTTLAge(); });
     engine::Destroy(flying.back()->GetObject());
     flying.pop_back();
-    InteractionManager::shots.emplace(flying.begin(), flying.end());
+    InteractionManager::shots().emplace(flying.begin(), flying.end());
 }
 
 engine::Object* MakeShotObject(const glm::vec3& position) {
@@ -71,7 +71,7 @@ void ShotTypeBasicController::YouHitATarget() { engine::Destroy(GetObject()); }
 void ShotTypeBasicController::Update() {
     transform().SetPosition(transform().position() + velocity * engine::Time::DeltaTime());
     if (SETTINGS::IsThirdPersonCameraMode()) {
-        const PlayerController1* ship = STATE::pc1.Get();
+        const PlayerController1* ship = STATE::pc1().Get();
         if (!ship) return;
         const glm::vec3 d = ship->transform().position() - transform().position();
         constexpr float limitSquared = ThirdPersonMaximumShotDistance * ThirdPersonMaximumShotDistance;

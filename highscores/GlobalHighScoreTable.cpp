@@ -13,9 +13,8 @@
 
 #include <algorithm>
 
-std::string GlobalHighScoreTable::BASEURL;
-engine::Ref<GlobalHighScoreTable> GlobalHighScoreTable::_ghst;
-std::unique_ptr<std::map<std::string, std::optional<GlobalHighScoreEntry>>> GlobalHighScoreTable::_Bests;
+GlobalBests& GlobalBests::Get() { return engine::Context::Current().Get<GlobalBests>(); }
+
 
 namespace {
 
@@ -53,12 +52,12 @@ void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& entry) {
         OnlineServices::DevLog("GlobalHighScoreTable.ReportScore(): development run, not sent: " + wire);
         return;
     }
-    ghst()->StartRoutine(PostRoutine(BASEURL + s_PostPath, std::move(form), entry));
+    ghst()->StartRoutine(PostRoutine(BASEURL() + s_PostPath, std::move(form), entry));
 }
 
 void GlobalHighScoreTable::RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback) {
     if (!IsOnline()) return;
-    const std::string url = BASEURL + s_BestPath + engine::EscapeURL(MakeGameID(entry.ModeID));
+    const std::string url = BASEURL() + s_BestPath + engine::EscapeURL(MakeGameID(entry.ModeID));
     ghst()->StartRoutine(FetchRoutine(url, entry.ModeID, std::move(callback)));
 }
 
@@ -81,7 +80,7 @@ std::optional<GlobalHighScoreEntry> GlobalHighScoreTable::GetGlobalHighScore(con
 
 void GlobalHighScoreTable::DumpCachedEntryFor(const GlobalHighScoreEntry& entry) { Bests().erase(MakeGameID(entry.ModeID)); }
 
-std::string GlobalHighScoreTable::GetAllScoresURL() { return BASEURL + s_AllPath; }
+std::string GlobalHighScoreTable::GetAllScoresURL() { return BASEURL() + s_AllPath; }
 
 std::map<std::string, std::optional<GlobalHighScoreEntry>>& GlobalHighScoreTable::Bests() {
     if (!_Bests) _Bests = std::make_unique<std::map<std::string, std::optional<GlobalHighScoreEntry>>>();
@@ -94,11 +93,6 @@ GlobalHighScoreTable* GlobalHighScoreTable::ghst() {
         engine::MarkSurviveSceneLoad(object);
         _ghst = object->AddComponent<GlobalHighScoreTable>();
     }
-    return _ghst.Get();
+    return _ghst().Get();
 }
 
-void GlobalHighScoreTable::ResetForTests() {
-    BASEURL.clear();
-    _ghst = {};
-    _Bests.reset();
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "highscores/GlobalHighScoreEntry.h"
 
 #include "engine/core/Component.h"
@@ -11,6 +12,19 @@
 #include <optional>
 #include <string>
 
+class GlobalHighScoreTable;
+
+// The global table's instance and the bests fetched so far: the run's (a slot of the current context).
+struct GlobalBests {
+    static GlobalBests& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<GlobalBests, Member>;
+
+    std::string BASEURL{};  // "https://.../" (ends in '/'); "" = offline
+    engine::Ref<GlobalHighScoreTable> _ghst{};
+    std::unique_ptr<std::map<std::string, std::optional<GlobalHighScoreEntry>>> _Bests{};
+};
+
 // The client of the global score service: posts finished games and fetches the best record per game
 // mode, caching it for the process. Its routines run on one persistent object, so they carry on
 // across scene loads. With no service address set it is offline: nothing is sent or fetched.
@@ -18,7 +32,7 @@ class GlobalHighScoreTable : public engine::Component {
 public:
     using Callback = std::function<void(const GlobalHighScoreEntry&)>;
 
-    static std::string BASEURL;  // "https://.../" (ends in '/'); "" = offline
+    static constexpr GlobalBests::Field<&GlobalBests::BASEURL> BASEURL{};  // "https://.../" (ends in '/'); "" = offline
 
     static constexpr const char* s_ObjectName = "GlobalHighScoreTable";
     static constexpr const char* s_PostPath   = "logscore";
@@ -42,13 +56,12 @@ public:
     static std::map<std::string, std::optional<GlobalHighScoreEntry>>& Bests();
     static GlobalHighScoreTable* ghst();  // the client object, made on first use (and again if removed)
 
-    static bool IsOnline() { return !BASEURL.empty(); }
-    static void ResetForTests();
+    static bool IsOnline() { return !BASEURL().empty(); }
 
     static constexpr const char* s_NotConfigured =
         "GlobalHighScoreTable.ReportScore(): no score service address is set; not sent: ";
 
 private:
-    static engine::Ref<GlobalHighScoreTable> _ghst;
-    static std::unique_ptr<std::map<std::string, std::optional<GlobalHighScoreEntry>>> _Bests;
+    static constexpr GlobalBests::Field<&GlobalBests::_ghst> _ghst{};
+    static constexpr GlobalBests::Field<&GlobalBests::_Bests> _Bests{};
 };

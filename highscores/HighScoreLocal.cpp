@@ -14,11 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
+LocalScoreTable& LocalScoreTable::Get() { return engine::Context::Current().Get<LocalScoreTable>(); }
+
 using engine::Prefs;
 
-std::vector<int> HighScoreLocal::_HighScoresZunnBasic;
-bool             HighScoreLocal::initialized = false;
-int              HighScoreLocal::newEntryRank_ = HighScoreLocal::NoNewEntry;
 
 namespace {
 
@@ -35,13 +34,13 @@ GlobalHighScoreEntry ThisGamesRecord() {
 void HighScoreLocal::InitOnce() {
     if (initialized) return;
     initialized = true;
-    _HighScoresZunnBasic.assign(MAXSCORES, 0);
-    for (int i = 0; i < MAXSCORES; ++i) _HighScoresZunnBasic[static_cast<size_t>(i)] = Prefs::GetInt(PPKey_ZunnScoreBasic(i), 0);
+    _HighScoresZunnBasic().assign(MAXSCORES, 0);
+    for (int i = 0; i < MAXSCORES; ++i) _HighScoresZunnBasic()[static_cast<size_t>(i)] = Prefs::GetInt(PPKey_ZunnScoreBasic(i), 0);
     SortHighScores();
 }
 
 void HighScoreLocal::Reload() {
-    _HighScoresZunnBasic.clear();
+    _HighScoresZunnBasic().clear();
     initialized = false;
     newEntryRank_ = NoNewEntry;
 }
@@ -60,7 +59,7 @@ std::string HighScoreLocal::PPKey_ZunnScoreBasic(int i) { return PrefixToUse() +
 std::string HighScoreLocal::PrefixToUse() { return ModeBoard::Current().prefix; }
 std::string HighScoreLocal::LeaderboardID() { return ModeBoard::Current().leaderboard; }
 
-void HighScoreLocal::SortHighScores() { std::sort(_HighScoresZunnBasic.begin(), _HighScoresZunnBasic.end()); }
+void HighScoreLocal::SortHighScores() { std::sort(_HighScoresZunnBasic().begin(), _HighScoresZunnBasic().end()); }
 
 void HighScoreLocal::Write() {
     const std::vector<int>& table = HighScoresZunnBasic();

@@ -1,7 +1,20 @@
 #pragma once
 
+#include "engine/context/Context.h"
+
 #include <string>
 #include <vector>
+
+// The local score table of the current mode as read from the store: the run's (a slot of the current context).
+struct LocalScoreTable {
+    static LocalScoreTable& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<LocalScoreTable, Member>;
+
+    std::vector<int> _HighScoresZunnBasic{};
+    bool initialized = false;
+    int newEntryRank_ = -1;  // HighScoreLocal::NoNewEntry
+};
 
 // The best scores of this device: one table of MAXSCORES per game and view mode, of which only the
 // current mode's is in memory, sorted ascending (slot 0 the lowest kept score, empty slots 0). Each slot
@@ -29,11 +42,10 @@ public:
     static constexpr int NoNewEntry = -1;
     static int NewEntryRank() { return newEntryRank_; }
 
-    static void ResetForTests() { Reload(); }
 
-    static std::vector<int> _HighScoresZunnBasic;
-    static bool initialized;
+    static constexpr LocalScoreTable::Field<&LocalScoreTable::_HighScoresZunnBasic> _HighScoresZunnBasic{};
+    static constexpr LocalScoreTable::Field<&LocalScoreTable::initialized> initialized{};
 
 private:
-    static int newEntryRank_;
+    static constexpr LocalScoreTable::Field<&LocalScoreTable::newEntryRank_> newEntryRank_{};
 };

@@ -12,6 +12,7 @@
 #include "game/SceneHelper.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
 #include "presentation/UIEffects.h"
 #include "presentation/UIColor.h"
@@ -33,9 +34,9 @@
 #include <cctype>
 #include <cmath>
 
-namespace {
+ScoreScreenState& ScoreScreenState::Get() { return engine::Context::Current().Get<ScoreScreenState>(); }
 
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
+namespace {
 
 constexpr float kLinePitch   = 0.65f / 14.0f;  // of the screen height, between layout lines
 constexpr float kLineTop     = 0.025f;
@@ -73,18 +74,8 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-std::optional<GlobalHighScoreEntry> highscores::ghse;
-bool highscores::DidBackReport = false;
-std::function<void(const engine::Rect&)> highscores::PlayButton;
-highscores::GlobalBestLookup highscores::globalBestLookup_;
 
 void highscores::SetGlobalBestLookup(GlobalBestLookup lookup) { globalBestLookup_ = std::move(lookup); }
-
-void highscores::ResetForTests() {
-    ghse.reset();
-    DidBackReport = false;
-    globalBestLookup_ = nullptr;
-}
 
 engine::Rect highscores::BR1(int n) {
     engine::Rect r = MR::SR(0.1f, 0.0f, 0.8f, 0.0f);
@@ -151,10 +142,7 @@ std::vector<highscores::ScoreLine> highscores::ScoreLines() {
 }
 
 void highscores::BuildScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     engine::CreateObject(s_SceneName)->AddComponent<highscores>();
 }
 
@@ -168,10 +156,7 @@ void highscores::Update() {
     shownFor += engine::Time::UnscaledDeltaTime();
     UpdateCheckGlobalHighScoreTable();
     mts = MicroTouch::GatherMicroTouches();
-    if (STATE::PlayGameOverAudioInHighscores) {
-        STATE::PlayGameOverAudioInHighscores = false;
-        AUDIO::VocoderGameOver();
-    }
+    if (STATE::TakeGameOverAudio()) AUDIO::VocoderGameOver();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return))
         SceneHelper::LoadMainMenu();
     const float dt = engine::Time::DeltaTime();
@@ -196,8 +181,7 @@ void highscores::UpdateErase(float dt) {
     if (!HeldLongEnough(EraseProgress, EraseMaxTime)) return;
     EraseProgress = 0.0f;
     HighScoreLocal::ClearAll();
-    STATE::score = 0;
-    STATE::SaveLastArcadeScore();
+    STATE::ClearLastArcadeScore();
     AUDIO::PlayAccept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "game/SceneNames.h"
 
 #include "highscores/GlobalHighScoreEntry.h"
@@ -20,6 +21,18 @@ namespace engine {
 class Texture;
 }
 
+// The score screen's entry, play-button hook and global-best lookup: the run's (a slot of the current context).
+struct ScoreScreenState {
+    static ScoreScreenState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<ScoreScreenState, Member>;
+
+    std::function<void(const engine::Rect&)> PlayButton{};
+    std::optional<GlobalHighScoreEntry> ghse{};
+    bool DidBackReport = false;
+    std::function<std::optional<GlobalHighScoreEntry>(const GlobalHighScoreEntry&)> globalBestLookup_{};
+};
+
 // The high-score screen after each game and from the main menu: the current mode's local table with
 // the global best on its last line, a mode switch, the play button, a strip at the left edge that
 // erases the local scores when held for EraseMaxTime, and a three-finger hold that opens statistics.
@@ -39,7 +52,7 @@ public:
 
     // The main menu's play button (tap plays, hold opens mode selection), drawn in the last row; the
     // menus register it at start-up.
-    static std::function<void(const engine::Rect&)> PlayButton;
+    static constexpr ScoreScreenState::Field<&ScoreScreenState::PlayButton> PlayButton{};
 
     static constexpr const char* s_LastScore    = "Last Score: ";
     static constexpr const char* s_HighScores   = "HIGH SCORES";
@@ -58,8 +71,8 @@ public:
     static std::string RankText(int rank);  // rank as GetScore counts: 0 is "NEW #1"
 
     // The global best of the current mode, or the record last reported retroactively.
-    static std::optional<GlobalHighScoreEntry> ghse;
-    static bool DidBackReport;
+    static constexpr ScoreScreenState::Field<&ScoreScreenState::ghse> ghse{};
+    static constexpr ScoreScreenState::Field<&ScoreScreenState::DidBackReport> DidBackReport{};
 
     float                   tripleTouchTime = 0.0f;
     std::vector<MicroTouch> mts;
@@ -98,7 +111,6 @@ public:
     void Update() override;
     void OnGui() override;
 
-    static void ResetForTests();
 
 private:
     void UpdateErase(float dt);
@@ -110,5 +122,5 @@ private:
     void GuiEraseStrip() const;
 
     std::shared_ptr<engine::Texture> _t2d_gamecenter;
-    static GlobalBestLookup          globalBestLookup_;
+    static constexpr ScoreScreenState::Field<&ScoreScreenState::globalBestLookup_> globalBestLookup_{};
 };

@@ -20,11 +20,6 @@ constexpr Bindings::Device kDevices[] = {Bindings::Device::Keyboard, Bindings::D
 
 Bindings& Bindings::Instance() { return PersistentSingleton<Bindings>::Get(s_ObjectName); }
 
-void Bindings::ResetForTests() {
-    PersistentSingleton<Bindings>::Forget();
-    engine::Input::SetKeyAliases({});
-}
-
 std::string Bindings::StoreKey(Action action, Device device) {
     return std::string(s_KeyPrefix) + BindingTable::Info(action).name + (device == Device::Pad ? "_Pad" : "_Keys");
 }

@@ -22,7 +22,6 @@ public:
     static constexpr const char* s_KeyPrefix  = "Bindings_";  // + action name + "_Keys" / "_Pad"
 
     static Bindings& Instance();
-    static void      ResetForTests();
     static std::string StoreKey(Action action, Device device);
 
     const BindingTable& Table() const { return table_; }

@@ -15,13 +15,13 @@
 
 #include <cctype>
 
-engine::ObjectRef MovementControlOptions::goControls;
-int               MovementControlOptions::cachedType_ = 0;
+MovementControlState& MovementControlState::Get() { return engine::Context::Current().Get<MovementControlState>(); }
+
 
 MovementControlType MovementControlOptions::movementControlType() {
     if (cachedType_ == static_cast<int>(MovementControlType::NOT_CHOSEN_YET))
         SetMovementControlType(engine::Prefs::GetInt(s_MovementControlType, static_cast<int>(MovementControlType_DEFAULT)));
-    return static_cast<MovementControlType>(cachedType_);
+    return static_cast<MovementControlType>(cachedType_());
 }
 
 void MovementControlOptions::SetMovementControlType(int type) {
@@ -55,7 +55,7 @@ std::string MovementControlOptions::GetMovementControlName(MovementControlType t
 
 void MovementControlOptions::CreateAppropriateButtons() {
     // The name check keeps a handle left over from an earlier engine (tests) from hitting a stranger.
-    if (engine::Object* old = goControls.Get(); old && old->name() == s_GoControlsName) engine::Destroy(old);
+    if (engine::Object* old = goControls().Get(); old && old->name() == s_GoControlsName) engine::Destroy(old);
     goControls = {};
 
     const MovementControlType type = movementControlType();
@@ -77,7 +77,3 @@ void MovementControlOptions::CreateAppropriateButtons() {
     controls->AddComponent<uibuttonsFireButton>();
 }
 
-void MovementControlOptions::ResetForTests() {
-    cachedType_ = 0;
-    goControls  = {};
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Ref.h"
 
 #include <array>
@@ -13,6 +14,16 @@ enum class MovementControlType : int {
     FOURBUTTONS_SOUTHPAW   = 3,
     ANALOGBUTTON1_SOUTHPAW = 4,
     MAXIMUM                = 5,
+};
+
+// The controls object and the control type as read: the run's (a slot of the current context).
+struct MovementControlState {
+    static MovementControlState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<MovementControlState, Member>;
+
+    engine::ObjectRef goControls{};
+    int cachedType_ = 0;  // 0 until first read
 };
 
 // The chosen scheme (persisted under "MovementControlType2") and the builder of its on-screen buttons,
@@ -40,10 +51,9 @@ public:
     static std::string GetMovementControlName(int type);
     static void        CreateAppropriateButtons();
 
-    static engine::ObjectRef goControls;
+    static constexpr MovementControlState::Field<&MovementControlState::goControls> goControls{};
 
-    static void ResetForTests();  // forgets the cached type and the controls object
 
 private:
-    static int cachedType_;  // 0 until first read
+    static constexpr MovementControlState::Field<&MovementControlState::cachedType_> cachedType_{};  // 0 until first read
 };

@@ -10,8 +10,6 @@
 
 MyInput& MyInput::Instance() { return PersistentSingleton<MyInput>::Get(s_ObjectName); }
 
-void MyInput::ResetForTests() { PersistentSingleton<MyInput>::Forget(); }
-
 bool MyInput::Beyond(const char* axis, float threshold) { return std::fabs(engine::Input::GetAxisRaw(axis)) > threshold; }
 
 bool MyInput::PadButton(const char* axis) { return configure::Instance().TV && Beyond(axis, Threshold); }

@@ -80,7 +80,6 @@ public:
     // Fewer game pads are connected than in the previous frame.
     bool PadUnplugged() const;
 
-    static void ResetForTests();
 
     void OnCreate() override;
     void Start() override;

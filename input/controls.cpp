@@ -13,24 +13,15 @@
 #include "input/Escape.h"
 #include "game/SceneHelper.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
-
-namespace {
-constexpr float kLightPitchDegrees = 50.0f;
-constexpr float kLightYawDegrees   = -30.0f;
-}  // namespace
 
 std::function<void()> controls::returnDelegate() { return SceneHelper::ReturnFrom(s_SceneName); }
 
 void controls::SetReturnDelegate(std::function<void()> action) { SceneHelper::SetReturnFrom(s_SceneName, std::move(action)); }
 
-void controls::ResetForTests() { SceneHelper::ForgetReturnFrom(s_SceneName); }
-
 void controls::BuildScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetEulerAngles({kLightPitchDegrees, kLightYawDegrees, 0.0f});
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     engine::CreateObject(s_SceneName)->AddComponent<controls>();
 }
 

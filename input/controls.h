@@ -23,7 +23,6 @@ public:
     void Update() override;
     void OnGui() override;
 
-    static void ResetForTests();
 
 private:
 };

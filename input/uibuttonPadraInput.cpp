@@ -51,7 +51,7 @@ void uibuttonPadraInput::SteerRelative() {
 }
 
 void uibuttonPadraInput::SteerDirectional(float x, float y) {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if ((std::fabs(x) < DeadZone && std::fabs(y) < DeadZone) || !ship) return;
     const float target = std::atan2(x, y) * 180.0f / glm::pi<float>();
     const float d      = ShortestAngle(ship->angle, target);

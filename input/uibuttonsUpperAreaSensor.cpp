@@ -9,7 +9,8 @@
 #include "settings/configure.h"
 #include "presentation/MR.h"
 
-float uibuttonsUpperAreaSensor::lockoutTimer = 0.0f;
+UpperAreaLockout& UpperAreaLockout::Get() { return engine::Context::Current().Get<UpperAreaLockout>(); }
+
 
 bool uibuttonsUpperAreaSensor::IsInPhazeBand(glm::vec2 p) {
     const float sw = MR::ScreenWidth();
@@ -35,8 +36,8 @@ void uibuttonsUpperAreaSensor::Update() {
     if (!STATE::IsRunning()) return;
 
     const bool         touchDevice = configure::Instance().hasTouch();
-    const engine::Rect pauseArea{STATE::r_pause_area.x, STATE::r_pause_area.y, STATE::r_pause_area.width,
-                                 STATE::r_pause_area.height};
+    const engine::Rect pauseArea{STATE::r_pause_area().x, STATE::r_pause_area().y, STATE::r_pause_area().width,
+                                 STATE::r_pause_area().height};
     for (const MicroTouch& touch : mts) {
         const glm::vec2 p = touch.GuiPoint();
         if (touchDevice && touch.phase == engine::TouchPhase::Began && IsInPhazeBand(p)) STATE::CommandedPhaze = true;

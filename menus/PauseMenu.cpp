@@ -1,4 +1,5 @@
 #include "menus/PauseMenu.h"
+#include "engine/context/Context.h"
 
 #include "audio/AUDIO.h"
 #include "game/STATE.h"
@@ -24,8 +25,8 @@
 #include <map>
 #include <string>
 
-std::function<void()> PauseMenu::televisionPauseOpen;
-std::function<void()> PauseMenu::televisionPauseClose;
+PauseMenuHooks& PauseMenuHooks::Get() { return engine::Context::Current().Get<PauseMenuHooks>(); }
+
 
 struct PauseMenu::FireToggle {
     bool (*available)();
@@ -47,8 +48,10 @@ constexpr glm::vec4 kToggleLabelColor{0.8f, 0.9f, 0.9f, 1.0f};
 
 // Loaded at first use and kept; one that could not be loaded is asked for again next time.
 std::map<std::string, PauseMenu::TexturePtr>& Icons() {
-    static std::map<std::string, PauseMenu::TexturePtr> icons;
-    return icons;
+    struct Slot {
+        std::map<std::string, PauseMenu::TexturePtr> icons;
+    };
+    return engine::Context::Current().Get<Slot>().icons;
 }
 
 PauseMenu::TexturePtr Icon(const char* path) {
@@ -78,8 +81,7 @@ void PauseMenu::ActionResume() {
 void PauseMenu::ActionMainMenu() {
     AUDIO::PlayAccept();
     STATE::GameOver();
-    // Quitting is not losing: the high-score screen speaks no game-over line.
-    STATE::PlayGameOverAudioInHighscores = false;
+    STATE::CancelGameOverAudio();  // the high-score screen speaks no game-over line
     uibuttonsUpperAreaSensor::lockoutTimer = ResumeLockout;
 }
 
@@ -242,12 +244,6 @@ void PauseMenu::GuiControls(const engine::Rect& r) {
         MovementControlOptions::Advance();
     }
     ControlTypeDescriptionOverlay::GuiDescribeControls(MovementControlOptions::movementControlType());
-}
-
-void PauseMenu::ResetForTests() {
-    Icons().clear();
-    televisionPauseOpen  = nullptr;
-    televisionPauseClose = nullptr;
 }
 
 const PauseMenu::FireToggle* PauseMenu::Toggles() {

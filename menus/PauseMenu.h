@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
@@ -11,6 +12,16 @@
 namespace engine {
 class Texture;
 }
+
+// The television pause overlay's hooks: the run's (a slot of the current context).
+struct PauseMenuHooks {
+    static PauseMenuHooks& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<PauseMenuHooks, Member>;
+
+    std::function<void()> televisionPauseOpen{};
+    std::function<void()> televisionPauseClose{};
+};
 
 // The play scene's pause screen. Whenever the game clock is stopped it draws resume, the firing and
 // sound toggles, quit with confirmation and, on touch devices, the control-scheme switch. It starts the
@@ -44,8 +55,8 @@ public:
 
     // The television pause overlay, opened once at the onset of each pause and closed when play goes
     // on. Empty until the television menus install them.
-    static std::function<void()> televisionPauseOpen;
-    static std::function<void()> televisionPauseClose;
+    static constexpr PauseMenuHooks::Field<&PauseMenuHooks::televisionPauseOpen> televisionPauseOpen{};
+    static constexpr PauseMenuHooks::Field<&PauseMenuHooks::televisionPauseClose> televisionPauseClose{};
 
     void ActionResume();
     void ActionMainMenu();
@@ -62,7 +73,6 @@ public:
     void OnGui() override;
     void OnDestroy() override;
 
-    static void ResetForTests();
 
 private:
     struct FireToggle;

@@ -1,12 +1,20 @@
 #include "menus/Preloader.h"
 
+#include "engine/context/Context.h"
+
 #include "engine/resources/Resources.h"
 
 #include <string>
 
 namespace {
 
-int gLastCount = 0;
+// The last preload's count: the run's (a slot of the current context).
+int& LastCount() {
+    struct Slot {
+        int count = 0;
+    };
+    return engine::Context::Current().Get<Slot>().count;
+}
 
 template <class T>
 int TouchAll(const char* folder) {
@@ -19,8 +27,8 @@ int TouchAll(const char* folder) {
 }  // namespace
 
 void Preloader::PreloadAssets() {
-    gLastCount = TouchAll<engine::Prefab>("Models") + TouchAll<engine::Prefab>("Prefabs") +
+    LastCount() = TouchAll<engine::Prefab>("Models") + TouchAll<engine::Prefab>("Prefabs") +
                  TouchAll<engine::AudioClip>("Sounds");
 }
 
-int Preloader::lastPreloadCount() { return gLastCount; }
+int Preloader::lastPreloadCount() { return LastCount(); }

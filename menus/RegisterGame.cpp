@@ -1,4 +1,5 @@
 #include "menus/RegisterGame.h"
+#include "presentation/MenuStage.h"
 
 #include "menus/initgame.h"
 #include "menus/playing_micro.h"
@@ -11,19 +12,10 @@
 
 namespace {
 
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // a low sun from the upper left
-
-void BuildCameraAndLight() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-    light->AddComponent<engine::Light>();
-}
-
 template <class Script>
 void RegisterScriptScene(const char* name) {
     engine::SceneManager::Register(name, [name] {
-        BuildCameraAndLight();
+        BuildMenuCameraAndLight();
         engine::CreateObject(name)->AddComponent<Script>();
     });
 }

@@ -9,6 +9,7 @@
 #include "menus/mainmenu_tv.h"
 #include "menus/zeroscene.h"
 #include "presentation/HUDForSkarvers2.h"
+#include "presentation/MenuStage.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // a low sun from the upper left
-
 template <class Script>
 void RegisterScriptOnlyScene(const char* name) {
     engine::SceneManager::Register(name, [name] { engine::CreateObject(name)->AddComponent<Script>(); });
@@ -31,10 +30,7 @@ void RegisterScriptOnlyScene(const char* name) {
 template <class Script>
 void RegisterMenuScene(const char* name) {
     engine::SceneManager::Register(name, [name] {
-        engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-        engine::Object* light = engine::CreateObject("Directional light");
-        light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-        light->AddComponent<engine::Light>();
+        BuildMenuCameraAndLight();
         engine::CreateObject(name)->AddComponent<Script>();
     });
 }

@@ -1,4 +1,5 @@
 #include "menus/RegisterOptionScreens.h"
+#include "presentation/MenuStage.h"
 
 #include "menus/accessibility.h"
 #include "menus/credits.h"
@@ -16,16 +17,10 @@
 
 namespace {
 
-constexpr float kLightPitchDegrees = 50.0f;
-constexpr float kLightYawDegrees   = -30.0f;
-
 // A menu scene: its camera (the attract-mode backdrop needs one), a light and the screen's script.
 template <class Screen>
 void BuildMenuScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetEulerAngles({kLightPitchDegrees, kLightYawDegrees, 0.0f});
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     engine::CreateObject(Screen::s_SceneName)->template AddComponent<Screen>();
 }
 

@@ -97,7 +97,7 @@ void BuildSky() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::Skybox;
     int index = 0;
-    if (const SkarversGameController* rgc = STATE::RGC.Get())
+    if (const SkarversGameController* rgc = STATE::RGC().Get())
         if (const GalaxySector* s = rgc->GetCurrentSector()) index = s->SkyboxNo % CameraControllerThirdPerson::SkyboxCount;
     const std::string sky = CameraControllerThirdPerson::s_SkyboxPrefix + std::to_string(index);
     if (auto material = engine::Resources::Load<engine::Material>(sky)) engine::RenderSettings::skybox = material;
@@ -170,7 +170,7 @@ void galaxy_overlay::BuildScene() {
 void galaxy_overlay::Start() { StartRoutine(SetUp()); }
 
 engine::Routine galaxy_overlay::SetUp() {
-    SkarversGameController* rgc = STATE::RGC.Get();
+    SkarversGameController* rgc = STATE::RGC().Get();
     if (!rgc || !rgc->TheGalaxy()) {
         engine::Log::Warning("campaign", "galaxy_overlay: no campaign to show; back to the main menu");
         mainmenu::ActivateMainMenu();
@@ -261,7 +261,7 @@ void galaxy_overlay::FitLayout() {
 void galaxy_overlay::SetCellSizes() {
     engine::ui::GridLayoutGroup* grid = GridLG.Get();
     const RectTransform* rect = rtGrid.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!grid || !rect || !rgc || !rgc->TheGalaxy()) return;
     const Galaxy& galaxy = *rgc->TheGalaxy();
     grid->cellSize = {rect->rect().width / static_cast<float>(galaxy.xSectors()), rect->rect().height / static_cast<float>(galaxy.ySectors())};
@@ -277,7 +277,7 @@ SectorDisplayElement* galaxy_overlay::Cell(int x, int y) const {
 void galaxy_overlay::UpdateCursorHighlight() {
     rtCursor = {};
     rtPlayer = {};
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!rgc) return;
     for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < columns_; ++x)
@@ -288,7 +288,7 @@ void galaxy_overlay::UpdateCursorHighlight() {
 
 void galaxy_overlay::ShowSectorInfo() {
     engine::ui::Text* info = info_.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!info || !rgc) return;
     const GalaxySector* s = rgc->GetSector(cursorX, cursorY);
     if (!s) return;
@@ -314,7 +314,7 @@ void galaxy_overlay::OnClickedSectorDisplayElement(GalaxySector* sector) {
 }
 
 void galaxy_overlay::EnterSector() {
-    SkarversGameController* rgc = STATE::RGC.Get();
+    SkarversGameController* rgc = STATE::RGC().Get();
     if (entered_ || !ready_ || !rgc) return;
     GalaxySector* sector = rgc->GetSector(cursorX, cursorY);
     if (!sector) return;
@@ -382,12 +382,12 @@ void galaxy_overlay::RequestEnd() {
     entered_ = true;
     if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayAccept();
     STATE::GameOver();
-    STATE::PlayGameOverAudioInHighscores = false;  // quitting is not losing
+    STATE::CancelGameOverAudio();  // quitting is not losing
 }
 
 // The keyboard's first arrow press lands on the player's own sector.
 void galaxy_overlay::FocusOnPlayersSector() {
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     SectorDisplayElement* here = rgc ? Cell(rgc->PlayerSectorX(), rgc->PlayerSectorY()) : nullptr;
     if (!here) return;
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
@@ -419,7 +419,7 @@ void galaxy_overlay::FollowKeyboardFocus() {
 static glm::vec2 CellCentre(const RectTransform& cell) { return cell.anchoredPosition + cell.sizeDelta * (0.5f - cell.pivot); }
 
 void galaxy_overlay::RebuildArrows() {
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     SectorDisplayElement* player = rgc ? Cell(rgc->PlayerSectorX(), rgc->PlayerSectorY()) : nullptr;
     SectorDisplayElement* cursor = Cell(cursorX, cursorY);
     if (!player || !cursor) return;
@@ -502,7 +502,7 @@ void galaxy_overlay::OnDisable() {
 
 // The campaign's own choice for its pilot (SkarversGameController::PilotsNextSector).
 glm::ivec2 galaxy_overlay::AutopilotChoice() const {
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     const GalaxySector* s = rgc ? rgc->PilotsNextSector() : nullptr;
     if (!s) return {cursorX, cursorY};
     return {s->x, s->y};

@@ -5,6 +5,7 @@
 #include "input/Escape.h"
 #include "menus/mainmenu.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SelectZunnViewMode.h"
 #include "settings/SETTINGS.h"
@@ -16,15 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 
-namespace {
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
-}  // namespace
-
 void gameoptions::BuildScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     engine::CreateObject(s_SceneName)->AddComponent<gameoptions>();
 }
 

@@ -10,6 +10,7 @@
 #include "presentation/AttractMode.h"
 #include "presentation/CTRLR.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/UIBuilder.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
@@ -35,8 +36,6 @@
 #include <string_view>
 
 namespace {
-
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};
 
 // What each button name does: the view mode first, then the game mode; INVALID leaves a mode alone.
 struct IntentAction {
@@ -183,10 +182,7 @@ void BuildCanvas() {
 }  // namespace
 
 void gameoptions2::BuildScene() {
-    engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-    engine::Object* light = engine::CreateObject("Directional light");
-    light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-    light->AddComponent<engine::Light>();
+    BuildMenuCameraAndLight();
     BuildCanvas();
     engine::CreateObject(s_SceneName)->AddComponent<gameoptions2>();
 }

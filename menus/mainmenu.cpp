@@ -35,12 +35,8 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string mainmenu::s_FacebookURL;
-std::string mainmenu::s_TwitterURL;
-float mainmenu::PlayButtonHeldTimer = 0.0f;
-engine::PrefsNotice mainmenu::s_StoreNotice = engine::PrefsNotice::None;
-std::shared_ptr<engine::Texture> mainmenu::_t2d_facebook;
-std::shared_ptr<engine::Texture> mainmenu::_t2d_twitter;
+MainMenuState& MainMenuState::Get() { return engine::Context::Current().Get<MainMenuState>(); }
+
 
 namespace {
 
@@ -168,14 +164,6 @@ std::string mainmenu::ArcadeSummaryText() {
     if (best > 0) text += "Best: " + WithThousandsSeparators(best) + "\n";
     if (STATE::score > 0) text += "Last: " + WithThousandsSeparators(STATE::score) + "\n";
     return text;
-}
-
-void mainmenu::ResetForTests() {
-    PlayButtonHeldTimer = 0.0f;
-    s_FacebookURL.clear();
-    s_TwitterURL.clear();
-    _t2d_facebook.reset();
-    _t2d_twitter.reset();
 }
 
 // ---- the screen ----
@@ -328,7 +316,7 @@ void mainmenu::GuiProcessPlayButtonSingle(const Rect& r) {
     GuiPlayButtonFace(r);
     if (PlayButtonHeldTimer > 0.0f) {
         const bool full = PlayButtonHeldTimer > PlayButtonHeldRequired;
-        const float fill = std::min(PlayButtonHeldTimer, PlayButtonHeldRequired) / PlayButtonHeldRequired;
+        const float fill = std::min<float>(PlayButtonHeldTimer, PlayButtonHeldRequired) / PlayButtonHeldRequired;
         Gui::SetColor(full ? kHoldBarFull : kHoldBar);
         Gui::DrawTexture({r.x, r.y + r.height / 3.0f, fill * r.width, r.height / 3.0f}, LAZY::t2d_white32x32());
         Gui::SetColor(kWhite);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "game/SceneNames.h"
 #include "online/MOTDStrings.h"
 
@@ -18,6 +19,20 @@
 namespace engine {
 class Texture;
 }
+
+// The main menu's links, store notice, hold timer and link pictures: the run's (a slot of the current context).
+struct MainMenuState {
+    static MainMenuState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<MainMenuState, Member>;
+
+    std::string s_FacebookURL{};
+    std::string s_TwitterURL{};
+    engine::PrefsNotice s_StoreNotice = engine::PrefsNotice::None;
+    float PlayButtonHeldTimer = 0.0f;
+    std::shared_ptr<engine::Texture> _t2d_facebook{};
+    std::shared_ptr<engine::Texture> _t2d_twitter{};
+};
 
 // The main menu of phones, tablets and desktops, drawn anew in every GUI pass over drifting rocks, and
 // the entry points and scene names that every screen shares. Left alone for 20 seconds it goes back to
@@ -44,16 +59,16 @@ public:
 
     // The maker's social pages. Settings of the product: empty until configured, and an empty one opens
     // nothing. The other-games corner opens ButtonOpenURL::GetPlatformURL().
-    static std::string s_FacebookURL;
-    static std::string s_TwitterURL;
+    static constexpr MainMenuState::Field<&MainMenuState::s_FacebookURL> s_FacebookURL{};
+    static constexpr MainMenuState::Field<&MainMenuState::s_TwitterURL> s_TwitterURL{};
 
     // What the store asks the player be told (damage salvaged, a newer version's file, saves failing);
     // shown as a line under the title. Set through the store's notice event.
-    static engine::PrefsNotice s_StoreNotice;
+    static constexpr MainMenuState::Field<&MainMenuState::s_StoreNotice> s_StoreNotice{};
     static std::string StoreNoticeText(engine::PrefsNotice notice);  // "" for none
 
     // How long the play button has been held; shared by every screen that shows it.
-    static float PlayButtonHeldTimer;
+    static constexpr MainMenuState::Field<&MainMenuState::PlayButtonHeldTimer> PlayButtonHeldTimer{};
 
     float dwellTimer = 0.0f;  // since the last pointer press
     std::shared_ptr<engine::Texture> _t2d_vrimlogo;
@@ -86,7 +101,6 @@ public:
     static std::string ArcadeSummaryText();
     static std::string WithThousandsSeparators(int n);
 
-    static void ResetForTests();
 
     void Start() override;
     void Update() override;
@@ -101,7 +115,7 @@ private:
     void GuiArcadeMode() const;
     void HandleKeys();
 
-    static std::shared_ptr<engine::Texture> _t2d_facebook;
-    static std::shared_ptr<engine::Texture> _t2d_twitter;
+    static constexpr MainMenuState::Field<&MainMenuState::_t2d_facebook> _t2d_facebook{};
+    static constexpr MainMenuState::Field<&MainMenuState::_t2d_twitter> _t2d_twitter{};
     float sceneTime_ = 0.0f;
 };

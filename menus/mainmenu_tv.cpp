@@ -19,6 +19,7 @@
 #include "presentation/AttractMode.h"
 #include "presentation/CTRLR.h"
 #include "presentation/MR.h"
+#include "presentation/MenuStage.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
 #include "presentation/TelevisionSkin.h"
@@ -45,16 +46,16 @@
 #include <algorithm>
 #include <vector>
 
+TelevisionMenuMode& TelevisionMenuMode::Get() { return engine::Context::Current().Get<TelevisionMenuMode>(); }
+
 const glm::vec4 mainmenu_tv::ChosenColor{0.0f, 1.0f, 0.0f, 1.0f};
 const glm::vec4 mainmenu_tv::UnchosenColor{0.3f, 0.3f, 0.3f, 1.0f};
-bool            mainmenu_tv::UseForPauseOverlay = false;
 
 namespace {
 
 using Mode = mainmenu_tv_mode;
 
 const glm::vec4 kBuildStampColor{0.2f, 0.2f, 0.2f, 1.0f};
-const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // as the other menus' light
 
 // The list's layout in canvas units (TelevisionSkin's 1920 x 1080), from the top of the screen.
 constexpr float kTitleTop     = 70.0f;
@@ -106,10 +107,7 @@ void mainmenu_tv::RegisterScenes() {
     engine::SceneManager::Register(s_SceneName, BuildScene);
     // The menu's rocks need a camera; over play, the play scene's own serves.
     engine::SceneManager::Register(s_CameraSceneName, [] {
-        engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
-        engine::Object* light = engine::CreateObject("Directional light");
-        light->transform().SetRotation(engine::Transform::Euler(kLightAngles));
-        light->AddComponent<engine::Light>();
+        BuildMenuCameraAndLight();
     });
     engine::SceneManager::Register(mainmenu_tv_ControlsExplanation::s_SceneName, mainmenu_tv_ControlsExplanation::BuildScene);
     PauseMenu::televisionPauseOpen = [] {
@@ -138,8 +136,6 @@ void mainmenu_tv::Dismiss() {
     if (engine::SceneManager::GetSceneByName(s_SceneName).IsValid()) SceneHelper::UnloadScene(s_SceneName);
     STATE::MasterSetRunning(true);
 }
-
-void mainmenu_tv::ResetForTests() { UseForPauseOverlay = false; }
 
 // ---- the scene ----
 

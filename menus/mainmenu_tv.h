@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "game/SceneNames.h"
 
 #include "engine/core/Component.h"
@@ -23,6 +24,15 @@ class Text;
 }  // namespace engine::ui
 
 enum class mainmenu_tv_mode : int { MAINMENU = 0, OPTIONS = 1, QUITAPP = 2, PAUSED = 3, QUITGAME = 4, MAXIMUM = 5 };
+
+// Whether the television menu shows as the pause overlay: the run's (a slot of the current context).
+struct TelevisionMenuMode {
+    static TelevisionMenuMode& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<TelevisionMenuMode, Member>;
+
+    bool UseForPauseOverlay = false;
+};
 
 // The television main menu and pause overlay: one cursor list of up to five entries, driven by a
 // game pad. Loaded alone (with its camera scene) it is the main menu; added over the play scene
@@ -52,7 +62,7 @@ public:
     static const glm::vec4 UnchosenColor;  // the others then
 
     // How the next loaded instance starts: as the pause overlay (true) or the main menu.
-    static bool UseForPauseOverlay;
+    static constexpr TelevisionMenuMode::Field<&TelevisionMenuMode::UseForPauseOverlay> UseForPauseOverlay{};
 
     // Registers "mainmenu_tv", "mainmenu_tv_camera" and "mainmenu_tv_ControlsExplanation", and
     // hands the play scene's pause to the overlay on television devices.
@@ -105,7 +115,6 @@ public:
     void ProcessAccept();
     void ProcessBack();
 
-    static void ResetForTests();
 
     void Start() override;
     void Update() override;

@@ -88,6 +88,6 @@ void playing_micro::Update() { STATE::MyUpdate(); }
 
 void playing_micro::LateUpdate() {
     engine::Object* plane = ParticlePlane.Get();
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     if (plane && ship) plane->transform().SetPosition(ship->transform().position());
 }

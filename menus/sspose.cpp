@@ -8,8 +8,8 @@
 #include "engine/random/Random.h"
 
 void sspose::Start() {
-    STATE::score = ScoreStep * engine::Random::IntBelow(LowestSteps, StepsBelow);
-    STATE::ships = engine::Random::IntBelow(FewestShips, ShipsBelow);
+    const int posedScore = ScoreStep * engine::Random::IntBelow(LowestSteps, StepsBelow);
+    STATE::PoseScoreAndShips(posedScore, engine::Random::IntBelow(FewestShips, ShipsBelow));
     GetObject()->AddComponent<HUDForZunn>();
     GetObject()->AddComponent<PauseMenu>();
 }

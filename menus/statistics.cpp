@@ -33,8 +33,6 @@ std::function<void()> statistics::returnDelegate() { return SceneHelper::ReturnF
 
 void statistics::SetReturnDelegate(std::function<void()> action) { SceneHelper::SetReturnFrom(s_SceneName, std::move(action)); }
 
-void statistics::ResetForTests() { SceneHelper::ForgetReturnFrom(s_SceneName); }
-
 int statistics::HitPercent(const CounterSet& cs) {
     if (cs.shots_fired <= 0) return 0;
     return static_cast<int>(static_cast<long long>(cs.shots_hit) * 100 / cs.shots_fired);

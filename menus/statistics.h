@@ -48,7 +48,6 @@ public:
     void LateUpdate() override;
     void OnGui() override;
 
-    static void ResetForTests();
 
 private:
 };

@@ -10,7 +10,8 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 
-bool storeios::returnToOptions = false;
+StoreScreenReturn& StoreScreenReturn::Get() { return engine::Context::Current().Get<StoreScreenReturn>(); }
+
 
 namespace {
 

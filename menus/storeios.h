@@ -1,8 +1,18 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "game/SceneNames.h"
 
 #include "engine/core/Component.h"
+
+// Where the store screen returns to: the run's (a slot of the current context).
+struct StoreScreenReturn {
+    static StoreScreenReturn& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<StoreScreenReturn, Member>;
+
+    bool returnToOptions = false;  // where leaving goes: the options screen, else the main menu
+};
 
 // The store notice of iOS builds: every legacy purchase is now free.
 class storeios : public engine::Component {
@@ -13,7 +23,7 @@ public:
     static constexpr int HeadingFontSize = 16;
     static constexpr int NoticeFontSize  = 10;
 
-    static bool returnToOptions;  // where leaving goes: the options screen, else the main menu
+    static constexpr StoreScreenReturn::Field<&StoreScreenReturn::returnToOptions> returnToOptions{};  // where leaving goes: the options screen, else the main menu
 
     static void LeaveThisScene();
 
@@ -21,5 +31,4 @@ public:
     void Update() override;
     void OnGui() override;
 
-    static void ResetForTests() { returnToOptions = false; }
 };

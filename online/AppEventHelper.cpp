@@ -20,7 +20,8 @@
 #include <cstdio>
 #include <memory>
 
-std::string AppEventHelper::s_PackageIdentifier = AppEventHelper::s_DefaultPackageIdentifier;
+AppEventSettings& AppEventSettings::Get() { return engine::Context::Current().Get<AppEventSettings>(); }
+
 
 namespace {
 
@@ -53,7 +54,7 @@ void AddNumber(std::string& to, const char* key, int value) {
 std::string AppEventHelper::GetGameID() { return configure::Instance().TV ? std::string(kGameID) + kTvSuffix : kGameID; }
 
 std::string AppEventHelper::GetAppID() {
-    return configure::Instance().TV ? s_PackageIdentifier + kTvSuffix : s_PackageIdentifier;
+    return configure::Instance().TV ? s_PackageIdentifier() + kTvSuffix : s_PackageIdentifier();
 }
 
 std::string AppEventHelper::PlatformDescriptor() {
@@ -123,4 +124,3 @@ std::string AppEventHelper::GetMovementControlType() {
     return MovementControlOptions::GetMovementControlName(MovementControlOptions::movementControlType());
 }
 
-void AppEventHelper::ResetForTests() { s_PackageIdentifier = s_DefaultPackageIdentifier; }

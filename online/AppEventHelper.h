@@ -1,10 +1,21 @@
 #pragma once
 
+#include "engine/context/Context.h"
+
 #include <string>
 
 namespace engine {
 class WebForm;
 }
+
+// The package identifier sent with every event: the run's (a slot of the current context).
+struct AppEventSettings {
+    static AppEventSettings& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<AppEventSettings, Member>;
+
+    std::string s_PackageIdentifier = "org.skarvers.arcade";  // AppEventHelper::s_DefaultPackageIdentifier
+};
 
 // Composes the game's telemetry events and the identifying fields that every post to the game's
 // web services carries. Sending goes through AppEventLogger; with no service address set nothing
@@ -12,7 +23,7 @@ class WebForm;
 class AppEventHelper {
 public:
     static constexpr const char* s_DefaultPackageIdentifier = "org.skarvers.arcade";
-    static std::string           s_PackageIdentifier;  // a setting of the build
+    static constexpr AppEventSettings::Field<&AppEventSettings::s_PackageIdentifier> s_PackageIdentifier{};  // a setting of the build
 
     static std::string GetGameID();  // "zunntv" on television devices, else "zunn"
     static std::string GetAppID();   // the package identifier, with "tv" appended on television devices
@@ -40,5 +51,4 @@ public:
     static std::string GetMovementControlType();
     static std::string Sanitize(const std::string& s) { return s; }
 
-    static void ResetForTests();
 };

@@ -1,4 +1,5 @@
 #include "online/AppEventLogger.h"
+#include "engine/context/Context.h"
 
 #include "online/AppEventHelper.h"
 #include "online/OnlineServices.h"
@@ -14,14 +15,16 @@
 
 #include <ctime>
 
-std::string AppEventLogger::s_ServiceAddress;
-engine::Ref<AppEventLogger> AppEventLogger::ael;
+AppEventLoggerState& AppEventLoggerState::Get() { return engine::Context::Current().Get<AppEventLoggerState>(); }
+
 
 namespace {
 
 std::function<int()>& DaySource() {
-    static std::function<int()> source;
-    return source;
+    struct Slot {
+        std::function<int()> source;
+    };
+    return engine::Context::Current().Get<Slot>().source;
 }
 
 engine::Routine PostRoutine(engine::WebForm form) {
@@ -32,7 +35,7 @@ engine::Routine PostRoutine(engine::WebForm form) {
 }  // namespace
 
 void AppEventLogger::SendAppEvent(const std::string& eventName, const std::string& gameID) {
-    if (s_ServiceAddress.empty()) return;
+    if (s_ServiceAddress().empty()) return;
     if (!ael) {
         engine::Object* object = engine::CreateObject(s_ObjectName);
         engine::MarkSurviveSceneLoad(object);
@@ -65,12 +68,6 @@ std::string AppEventLogger::EndpointURL() {
     std::string base = s_ServiceAddress;
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + s_Endpoint;
-}
-
-void AppEventLogger::ResetForTests() {
-    s_ServiceAddress.clear();
-    ael = {};
-    DaySource() = nullptr;
 }
 
 void AppEventLogger::OnCreate() {

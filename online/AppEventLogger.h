@@ -1,10 +1,23 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>
+
+class AppEventLogger;
+
+// The event logger's address and instance: the run's (a slot of the current context).
+struct AppEventLoggerState {
+    static AppEventLoggerState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<AppEventLoggerState, Member>;
+
+    std::string s_ServiceAddress{};  // "" = offline
+    engine::Ref<AppEventLogger> ael{};
+};
 
 // Sends telemetry events: one persistent object whose routines post each event as a form to the
 // event-logging service and ignore the answer. With no service address set nothing is created and
@@ -15,8 +28,8 @@ public:
     static constexpr const char* s_ObjectName         = "AppEventLogger";
     static constexpr const char* s_Endpoint           = "/logevent";
 
-    static std::string s_ServiceAddress;  // "" = offline
-    static engine::Ref<AppEventLogger> ael;
+    static constexpr AppEventLoggerState::Field<&AppEventLoggerState::s_ServiceAddress> s_ServiceAddress{};  // "" = offline
+    static constexpr AppEventLoggerState::Field<&AppEventLoggerState::ael> ael{};
 
     static void SendAppEvent(const std::string& eventName, const std::string& gameID);
     static void SendAppEventGeneric(const std::string& eventName, const std::string& gameID) {
@@ -31,7 +44,6 @@ public:
 
     static std::string EndpointURL();  // the service address with s_Endpoint, no doubled '/'
 
-    static void ResetForTests();
 
     void OnCreate() override;
     void OnDestroy() override;

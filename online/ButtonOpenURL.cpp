@@ -8,10 +8,8 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/routine/Routine.h"
 
-std::string ButtonOpenURL::s_IOSAppStore;
-std::string ButtonOpenURL::s_GooglePlay;
-std::string ButtonOpenURL::s_WebsiteSecure;
-std::string ButtonOpenURL::s_Website;
+LinkAddresses& LinkAddresses::Get() { return engine::Context::Current().Get<LinkAddresses>(); }
+
 
 namespace {
 
@@ -27,7 +25,7 @@ std::string ButtonOpenURL::GetPlatformURL() {
     const std::string platform = engine::Platform::Get().PlatformName();
     if (platform == engine::platform_names::iOS) return s_IOSAppStore;
     if (platform == engine::platform_names::Android) {
-        return configure::Instance().TV ? s_MarketDetails + AppEventHelper::s_PackageIdentifier : s_GooglePlay;
+        return configure::Instance().TV ? s_MarketDetails + AppEventHelper::s_PackageIdentifier() : s_GooglePlay;
     }
     if (configure::Instance().WebGL) return s_WebsiteSecure;
     return s_Website;
@@ -36,8 +34,8 @@ std::string ButtonOpenURL::GetPlatformURL() {
 void ButtonOpenURL::OpenURL(const std::string& URL) { StartRoutine(OpenURLCoRo(URL)); }
 
 void ButtonOpenURL::ClearAddresses() {
-    s_IOSAppStore.clear();
-    s_GooglePlay.clear();
-    s_WebsiteSecure.clear();
-    s_Website.clear();
+    s_IOSAppStore().clear();
+    s_GooglePlay().clear();
+    s_WebsiteSecure().clear();
+    s_Website().clear();
 }

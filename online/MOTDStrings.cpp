@@ -1,4 +1,5 @@
 #include "online/MOTDStrings.h"
+#include "engine/context/Context.h"
 
 #include "online/OnlineServices.h"
 
@@ -19,10 +20,8 @@
 #include <cmath>
 #include <memory>
 
-std::string MOTDStrings::s_MOTDBase;
-bool MOTDStrings::gotMotd     = false;
-bool MOTDStrings::gotGame     = false;
-bool MOTDStrings::gotPlatform = false;
+MotdState& MotdState::Get() { return engine::Context::Current().Get<MotdState>(); }
+
 
 namespace {
 
@@ -30,8 +29,10 @@ constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 std::unique_ptr<std::vector<std::string>>& List() {
-    static std::unique_ptr<std::vector<std::string>> list;
-    return list;
+    struct Slot {
+        std::unique_ptr<std::vector<std::string>> list;
+    };
+    return engine::Context::Current().Get<Slot>().list;
 }
 
 // One message file. A failure counts the file as handled (with the shipped messages standing in
@@ -122,16 +123,16 @@ float MOTDStrings::Brightness(float a) {
 }
 
 void MOTDStrings::Start() {
-    if (s_MOTDBase.empty()) {
+    if (s_MOTDBase().empty()) {
         // Offline: the shipped messages, once for the process.
         if (motd().empty()) ParseOffline();
         return;
     }
-    if (!gotMotd) StartRoutine(GetMOTDBatch(s_MOTDBase + s_GeneralFile, &gotMotd));
-    if (!gotGame) StartRoutine(GetMOTDBatch(s_MOTDBase + s_GameSKUFile(), &gotGame));
+    if (!gotMotd) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_GeneralFile, &gotMotd()));
+    if (!gotGame) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_GameSKUFile(), &gotGame()));
     const std::string platform = engine::Platform::Get().PlatformName();
-    if (!gotPlatform && platform == engine::platform_names::iOS) StartRoutine(GetMOTDBatch(s_MOTDBase + s_IosFile, &gotPlatform));
-    if (!gotPlatform && platform == engine::platform_names::Android) StartRoutine(GetMOTDBatch(s_MOTDBase + s_AndroidFile, &gotPlatform));
+    if (!gotPlatform && platform == engine::platform_names::iOS) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_IosFile, &gotPlatform()));
+    if (!gotPlatform && platform == engine::platform_names::Android) StartRoutine(GetMOTDBatch(s_MOTDBase() + s_AndroidFile, &gotPlatform()));
 }
 
 void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
@@ -155,8 +156,3 @@ void MOTDStrings::GuiManual(double time, const engine::Rect& r0) {
     Gui::SetMatrix(glm::mat3(1.0f));
 }
 
-void MOTDStrings::ResetForTests() {
-    s_MOTDBase.clear();
-    gotMotd = gotGame = gotPlatform = false;
-    List().reset();
-}

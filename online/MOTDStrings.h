@@ -1,10 +1,23 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "engine/gui/Rect.h"
 
 #include <string>
 #include <vector>
+
+// The message-of-the-day folder and what has been fetched: the run's (a slot of the current context).
+struct MotdState {
+    static MotdState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<MotdState, Member>;
+
+    std::string s_MOTDBase{};  // the folder, ending in "motd/"; "" = offline
+    bool gotMotd = false;
+    bool gotGame = false;
+    bool gotPlatform = false;
+};
 
 // The message of the day: short news lines fetched once per process from message files in a web
 // folder (general news, this game's, the phone platform's), shown one at a time with a fade. When
@@ -36,12 +49,12 @@ public:
     static constexpr size_t      MaxMessageBytes    = 300;
     static constexpr size_t      MaxMessages        = 50;
 
-    static std::string s_MOTDBase;  // the folder, ending in "motd/"; "" = offline
+    static constexpr MotdState::Field<&MotdState::s_MOTDBase> s_MOTDBase{};  // the folder, ending in "motd/"; "" = offline
     static std::string s_GameSKUFile();  // "zunntv.txt" on television devices, else "zunn.txt"
 
-    static bool gotMotd;
-    static bool gotGame;
-    static bool gotPlatform;
+    static constexpr MotdState::Field<&MotdState::gotMotd> gotMotd{};
+    static constexpr MotdState::Field<&MotdState::gotGame> gotGame{};
+    static constexpr MotdState::Field<&MotdState::gotPlatform> gotPlatform{};
 
     int  lastWhich      = -1;
     bool messageChanged = false;
@@ -61,5 +74,4 @@ public:
     // In a GUI pass: the current message for clock `time`, shadowed, in r0.
     void GuiManual(double time, const engine::Rect& r0);
 
-    static void ResetForTests();
 };

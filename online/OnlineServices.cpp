@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-bool OnlineServices::DevelopmentRun = false;
+OnlineSwitches& OnlineSwitches::Get() { return engine::Context::Current().Get<OnlineSwitches>(); }
+
 
 void OnlineServices::DevLog(const std::string& line) {
     if (DevelopmentRun) Log(line);

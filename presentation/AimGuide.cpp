@@ -40,7 +40,7 @@ void AimGuide::LateUpdate() {
     engine::LineRenderer* line = line_.Get();
     engine::LineRenderer* bar  = bar_.Get();
     if (!line || !bar) return;
-    const PlayerController1* ship = STATE::pc1.Get();
+    const PlayerController1* ship = STATE::pc1().Get();
     const bool show = ship && ship->GetObject()->activeInHierarchy();  // a phased-out ship is inactive
     line->SetEnabled(show);
     bar->SetEnabled(show);

@@ -23,7 +23,7 @@ void AttractMode::Start() {
     GetObject()->AddComponent<BackgroundOriginal>();
     STATE::MasterSetRunning(true);
     STATE::IsAttractMode = true;
-    InteractionManager::asteroids.emplace();
+    InteractionManager::asteroids().emplace();
 }
 
 void AttractMode::Update() {
@@ -37,7 +37,7 @@ void AttractMode::Update() {
     const int chunk = static_cast<int>(std::floor(engine::Time::TimeSinceStart() * RocksPerSecond));
     if (chunk == timechunk_added) return;
     timechunk_added = chunk;
-    STATE::wave = engine::Random::Int(kMinAttractWave, kMaxAttractWave);
+    STATE::SetAttractWave(engine::Random::Int(kMinAttractWave, kMaxAttractWave));
     AsteroidFactory::Create(static_cast<AsteroidFactory::AsteroidSizeClass>(
         engine::Random::Int(AsteroidFactory::LARGE, AsteroidFactory::SMALL)));
 }

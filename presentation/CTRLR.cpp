@@ -1,5 +1,7 @@
 #include "presentation/CTRLR.h"
 
+#include "engine/log/Log.h"
+
 #include "engine/gui/Gui.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -7,7 +9,8 @@
 
 #include <string>
 
-std::array<std::shared_ptr<engine::Texture>, CTRLR::GlyphCount> CTRLR::cache_;
+ControlGlyphs& ControlGlyphs::Get() { return engine::Context::Current().Get<ControlGlyphs>(); }
+
 
 engine::Rect CTRLR::GetRect(glm::vec2 pos, int glyph) {
     const float side = MR::MINAXIS() * SIZE * (IsCombined(glyph) ? LARGER : 1.0f);
@@ -15,8 +18,9 @@ engine::Rect CTRLR::GetRect(glm::vec2 pos, int glyph) {
 }
 
 std::shared_ptr<engine::Texture> CTRLR::GetTexture(int glyph) {
-    if (glyph < 0 || glyph >= GlyphCount) return nullptr;
-    std::shared_ptr<engine::Texture>& slot = cache_[static_cast<size_t>(glyph)];
+    ENGINE_ASSERT("glyphs", glyph >= 0 && glyph < GlyphCount);  // a glyph of the table
+    if (glyph < 0 || glyph >= GlyphCount) return nullptr;       // without asserts: no picture
+    std::shared_ptr<engine::Texture>& slot = cache_()[static_cast<size_t>(glyph)];
     if (!slot) slot = engine::Resources::Load<engine::Texture>(std::string(s_Folder) + s_Files[static_cast<size_t>(glyph)]);
     return slot;
 }
@@ -26,4 +30,3 @@ void CTRLR::GuiControllerButton(glm::vec2 pos, int glyph) {
     engine::Gui::DrawTexture(GetRect(pos, glyph), GetTexture(glyph));
 }
 
-void CTRLR::ResetForTests() { cache_ = {}; }

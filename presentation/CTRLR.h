@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/gui/Rect.h"
 
 #include <glm/vec2.hpp>
@@ -10,6 +11,15 @@
 namespace engine {
 class Texture;
 }
+
+// The control glyphs loaded so far: the run's (a slot of the current context).
+struct ControlGlyphs {
+    static ControlGlyphs& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<ControlGlyphs, Member>;
+
+    std::array<std::shared_ptr<engine::Texture>, 12> cache_{};  // CTRLR::GlyphCount
+};
 
 // Game-pad glyphs drawn beside buttons on television screens.
 class CTRLR {
@@ -48,9 +58,8 @@ public:
     // In a GUI pass: the glyph in white at `pos`.
     static void GuiControllerButton(glm::vec2 pos, int glyph);
 
-    static void ResetForTests();
 
 private:
     static bool IsCombined(int glyph) { return glyph == UPDOWN || glyph == LEFTRIGHT || glyph == DPAD; }
-    static std::array<std::shared_ptr<engine::Texture>, GlyphCount> cache_;
+    static constexpr ControlGlyphs::Field<&ControlGlyphs::cache_> cache_{};
 };

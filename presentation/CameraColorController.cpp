@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-float CameraColorController::DeathFlashAge  = 0.0f;
-float CameraColorController::DeathIntensity = 0.0f;
-float CameraColorController::PhazeFlashAge  = 0.0f;
+CameraFlashes& CameraFlashes::Get() { return engine::Context::Current().Get<CameraFlashes>(); }
+
 
 namespace {
 constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
@@ -32,7 +31,7 @@ glm::vec4 CameraColorController::Advance(float dt) {
     if (DeathFlashAge != 0.0f) {
         DeathFlashAge += dt;
         if (DeathFlashAge < DeathFlashMaxTime)
-            return DeathFlashColor * DeathIntensity * (1.0f - DeathFlashAge / DeathFlashMaxTime);
+            return DeathFlashColor * DeathIntensity() * (1.0f - DeathFlashAge / DeathFlashMaxTime);
         DeathFlashAge = 0.0f;
     }
     if (PhazeFlashAge != 0.0f) {
@@ -67,8 +66,3 @@ glm::vec4 CameraColorController::Soften(const glm::vec4& shown, const glm::vec4&
     return next;
 }
 
-void CameraColorController::ResetForTests() {
-    DeathFlashAge  = 0.0f;
-    DeathIntensity = 0.0f;
-    PhazeFlashAge  = 0.0f;
-}

@@ -1,8 +1,20 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 
 #include <glm/vec4.hpp>
+
+// The camera's flashes in progress: the run's (a slot of the current context).
+struct CameraFlashes {
+    static CameraFlashes& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<CameraFlashes, Member>;
+
+    float DeathFlashAge = 0.0f;
+    float DeathIntensity = 0.0f;
+    float PhazeFlashAge = 0.0f;
+};
 
 // Flashes the main camera's background: red when the ship dies, teal when it phase-jumps. The flash
 // state is shared by the whole game; an age of exactly 0 means idle, so a flash starts at a tiny age.
@@ -14,9 +26,9 @@ public:
     static constexpr glm::vec4 PhazeFlashColor{0.1f, 0.5f, 0.5f, 1.0f};
     static constexpr float     FlashStartAge = 0.0001f;
 
-    static float DeathFlashAge;
-    static float DeathIntensity;
-    static float PhazeFlashAge;
+    static constexpr CameraFlashes::Field<&CameraFlashes::DeathFlashAge> DeathFlashAge{};
+    static constexpr CameraFlashes::Field<&CameraFlashes::DeathIntensity> DeathIntensity{};
+    static constexpr CameraFlashes::Field<&CameraFlashes::PhazeFlashAge> PhazeFlashAge{};
 
     // Neither restarts a running flash.
     static void DeathFlashStart(float intensity);  // intensity clamped to 0..1
@@ -34,8 +46,6 @@ public:
 
     void Start() override;
     void Update() override;
-
-    static void ResetForTests();
 
 private:
     glm::vec4 shown_{0.0f, 0.0f, 0.0f, 1.0f};  // the softened background, with flashes reduced

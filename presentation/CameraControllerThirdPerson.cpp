@@ -59,7 +59,7 @@ std::string CameraControllerThirdPerson::ChooseSkybox() {
     // The stepped index advances in every mode; the campaign shows its sector's own backdrop instead.
     int index = AdvanceSkyboxIndex();
     if (SETTINGS::IsZunnGameModeSkarvers())
-        if (const SkarversGameController* rgc = STATE::RGC.Get())
+        if (const SkarversGameController* rgc = STATE::RGC().Get())
             if (const GalaxySector* sector = rgc->GetCurrentSector()) index = sector->SkyboxNo % SkyboxCount;
     const std::string chosen = s_SkyboxPrefix + std::to_string(index);
     if (auto sky = engine::Resources::Load<engine::Material>(chosen)) {
@@ -92,7 +92,7 @@ void CameraControllerThirdPerson::LateUpdate() {
 }
 
 void CameraControllerThirdPerson::Follow() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if (!SETTINGS::IsThirdPersonCameraMode() || !ship) return;
     OurAngle = LerpAngle(OurAngle, ship->angle, engine::Time::DeltaTime() * Snappiness);
     const glm::quat turn    = glm::angleAxis(glm::radians(OurAngle), kUp);

@@ -73,7 +73,7 @@ void CameraMovementController::LateUpdate() { Place(); }
 
 void CameraMovementController::Place() {
     if (engine::Time::TimeScale() == 0.0f) return;
-    if (PlayerController1* ship = STATE::pc1.Get()) {
+    if (PlayerController1* ship = STATE::pc1().Get()) {
         PlayersLastPosition = ship->transform().position();
         lastPlayerVelocity  = ship->velocity;
     }

@@ -18,7 +18,6 @@ constexpr float     kShadowOffset = 0.08f;  // of the caption's height
 
 Captions& Captions::Instance() { return PersistentSingleton<Captions>::Get(s_ObjectName); }
 
-void Captions::ResetForTests() { PersistentSingleton<Captions>::Forget(); }
 
 std::string Captions::Current() {
     const VoiceLine* newest = nullptr;

@@ -14,7 +14,6 @@ public:
     static constexpr int         Depth        = -100;  // in front of the screens' own elements
 
     static Captions& Instance();  // made on first use on a persistent object
-    static void      ResetForTests();
 
     // The newest line still sounding, "" when none (whether or not captions are shown).
     static std::string Current();

@@ -1,5 +1,6 @@
 #include "presentation/LAZY.h"
 
+#include "engine/context/Context.h"
 #include "engine/resources/Resources.h"
 
 #include <string>
@@ -16,30 +17,31 @@ struct Cached {
     }
 };
 
-Cached gWhite{"Textures/uibuttons/white32x32", nullptr};
-Cached gAlert{"Textures/HUD/alert_1", nullptr};
-Cached gButtonBlank{"Textures/uibuttons/20130208_directional_blank", nullptr};
-Cached gBackArrow{"Textures/uibuttons/20141107_back_arrow", nullptr};
+// The pictures loaded so far: the run's (a slot of the current context), as its resources are.
+struct Loaded {
+    Cached white{"Textures/uibuttons/white32x32", nullptr};
+    Cached alert{"Textures/HUD/alert_1", nullptr};
+    Cached buttonBlank{"Textures/uibuttons/20130208_directional_blank", nullptr};
+    Cached backArrow{"Textures/uibuttons/20141107_back_arrow", nullptr};
+    std::vector<LAZY::TexturePtr> speakers;
+};
+Loaded& L() { return engine::Context::Current().Get<Loaded>(); }
 
 constexpr const char* kSpeakerPrefix = "Textures/uibuttons/speaker_";
-std::vector<LAZY::TexturePtr> gSpeakers;
 
 }  // namespace
 
-LAZY::TexturePtr LAZY::t2d_white32x32() { return gWhite.Get(); }
-LAZY::TexturePtr LAZY::t2d_alert_1() { return gAlert.Get(); }
-LAZY::TexturePtr LAZY::t2d_button_blank() { return gButtonBlank.Get(); }
-LAZY::TexturePtr LAZY::t2d_back_arrow() { return gBackArrow.Get(); }
+LAZY::TexturePtr LAZY::t2d_white32x32() { return L().white.Get(); }
+LAZY::TexturePtr LAZY::t2d_alert_1() { return L().alert.Get(); }
+LAZY::TexturePtr LAZY::t2d_button_blank() { return L().buttonBlank.Get(); }
+LAZY::TexturePtr LAZY::t2d_back_arrow() { return L().backArrow.Get(); }
 
 const std::vector<LAZY::TexturePtr>& LAZY::t2ds_speakers() {
     // Loaded together once; a missing picture stays null in its slot.
-    if (gSpeakers.empty())
+    std::vector<TexturePtr>& speakers = L().speakers;
+    if (speakers.empty())
         for (int level = 0; level < SpeakerCount; ++level)
-            gSpeakers.push_back(engine::Resources::Load<engine::Texture>(kSpeakerPrefix + std::to_string(level)));
-    return gSpeakers;
+            speakers.push_back(engine::Resources::Load<engine::Texture>(kSpeakerPrefix + std::to_string(level)));
+    return speakers;
 }
 
-void LAZY::ResetForTests() {
-    for (Cached* c : {&gWhite, &gAlert, &gButtonBlank, &gBackArrow}) c->texture.reset();
-    gSpeakers.clear();
-}

@@ -21,5 +21,4 @@ public:
     static TexturePtr t2d_back_arrow();
     static const std::vector<TexturePtr>& t2ds_speakers();
 
-    static void ResetForTests();
 };

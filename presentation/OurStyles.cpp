@@ -10,20 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+StyleCaches& StyleCaches::Get() { return engine::Context::Current().Get<StyleCaches>(); }
+
 using engine::GuiStyle;
 using engine::TextAnchor;
 
-OurStyles::StyleCache OurStyles::_buttonstyles;
-OurStyles::StyleCache OurStyles::_button1x1styles;
-OurStyles::StyleCache OurStyles::_buttoninvisiblestyles;
-OurStyles::StyleCache OurStyles::_labelrjstyles;
-OurStyles::StyleCache OurStyles::_labelcjstyles;
-OurStyles::StyleCache OurStyles::_labelljstyles;
-OurStyles::StyleCache OurStyles::_labelulxstyles;
-OurStyles::StyleCache OurStyles::_labelurxstyles;
-OurStyles::StyleCache OurStyles::_BUTTONFINE;
-OurStyles::StyleCache OurStyles::_CENTERWRAP;
-std::shared_ptr<engine::GuiSkin> OurStyles::_SKINFINE;
 
 float OurStyles::NominalScreenWidth() {
     return MR::ScreenHeight() < MR::ScreenWidth() ? MR::ScreenHeight() * MR::PANELASPECT : MR::ScreenWidth();
@@ -44,12 +35,7 @@ int OurStyles::Unscaled(int size) {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) / Accessibility::TextScale())));
 }
 
-void OurStyles::Reset() {
-    for (StyleCache* cache : {&_buttonstyles, &_button1x1styles, &_buttoninvisiblestyles, &_labelrjstyles, &_labelcjstyles,
-                              &_labelljstyles, &_labelulxstyles, &_labelurxstyles, &_BUTTONFINE, &_CENTERWRAP})
-        cache->clear();
-    _SKINFINE.reset();
-}
+void OurStyles::Reset() { StyleCaches::Get() = StyleCaches{}; }
 
 std::shared_ptr<engine::GuiSkin> OurStyles::SKINFINE() {
     if (!_SKINFINE) _SKINFINE = engine::Resources::Load<engine::GuiSkin>(s_SkinFine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/gui/GuiSkin.h"
 #include "engine/gui/GuiStyle.h"
 
@@ -11,6 +12,26 @@
 namespace engine {
 class Font;
 }
+
+// The GUI styles built so far, by size, and the fine skin: the run's (a slot of the current context).
+struct StyleCaches {
+    static StyleCaches& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<StyleCaches, Member>;
+    using StyleCache = std::map<int, engine::GuiStyle>;
+
+    StyleCache _buttonstyles{};
+    StyleCache _button1x1styles{};
+    StyleCache _buttoninvisiblestyles{};
+    StyleCache _labelrjstyles{};
+    StyleCache _labelcjstyles{};
+    StyleCache _labelljstyles{};
+    StyleCache _labelulxstyles{};
+    StyleCache _labelurxstyles{};
+    StyleCache _BUTTONFINE{};
+    StyleCache _CENTERWRAP{};
+    std::shared_ptr<engine::GuiSkin> _SKINFINE{};
+};
 
 // The immediate-mode styles of every screen, cached per nominal font size. Sizes are given for a
 // nominal screen 320 pixels wide (the panel width) and scaled to the real one when a style is first
@@ -69,25 +90,24 @@ public:
     static void  DoFontSizeCalculation(engine::GuiStyle& style, int size);
     static void  Reset();
 
-    static void ResetForTests() { Reset(); }
 
 private:
-    using StyleCache = std::map<int, engine::GuiStyle>;
+    using StyleCache = StyleCaches::StyleCache;
     static constexpr float nominalWidth = 320.0f;
 
     static engine::GuiStyle MakeLabel(int size, engine::TextAnchor alignment, bool wordWrap);
     static engine::GuiStyle MakeRoundedButton(int size, const char* normal, const char* active);
     static const engine::GuiStyle& Cached(StyleCache& cache, int size, engine::GuiStyle (*build)(int));
 
-    static StyleCache _buttonstyles;
-    static StyleCache _button1x1styles;
-    static StyleCache _buttoninvisiblestyles;
-    static StyleCache _labelrjstyles;
-    static StyleCache _labelcjstyles;
-    static StyleCache _labelljstyles;
-    static StyleCache _labelulxstyles;
-    static StyleCache _labelurxstyles;
-    static StyleCache _BUTTONFINE;
-    static StyleCache _CENTERWRAP;
-    static std::shared_ptr<engine::GuiSkin> _SKINFINE;
+    static constexpr StyleCaches::Field<&StyleCaches::_buttonstyles> _buttonstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_button1x1styles> _button1x1styles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_buttoninvisiblestyles> _buttoninvisiblestyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_labelrjstyles> _labelrjstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_labelcjstyles> _labelcjstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_labelljstyles> _labelljstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_labelulxstyles> _labelulxstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_labelurxstyles> _labelurxstyles{};
+    static constexpr StyleCaches::Field<&StyleCaches::_BUTTONFINE> _BUTTONFINE{};
+    static constexpr StyleCaches::Field<&StyleCaches::_CENTERWRAP> _CENTERWRAP{};
+    static constexpr StyleCaches::Field<&StyleCaches::_SKINFINE> _SKINFINE{};
 };

@@ -4,7 +4,6 @@
 #include "settings/SETTINGS.h"
 
 void iconpose1::Update() {
-    STATE::ChargingFire1ForExternalUse = true;
-    STATE::Fire1ChargeLevel = PosedChargeLevel;
+    STATE::PoseCharging(PosedChargeLevel);
     SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
 }

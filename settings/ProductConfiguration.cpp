@@ -5,13 +5,7 @@
 
 #include <stdexcept>
 
-#ifndef SKARVERS_ENABLE_CAMPAIGN
-#define SKARVERS_ENABLE_CAMPAIGN 0
-#endif
-
-bool ProductConfiguration::EnableSkarvers        = SKARVERS_ENABLE_CAMPAIGN;
-bool ProductConfiguration::EnableSalvage         = false;
-bool ProductConfiguration::EnableMovieTakingMode = false;
+ProductSwitches& ProductSwitches::Get() { return engine::Context::Current().Get<ProductSwitches>(); }
 
 namespace {
 
@@ -60,8 +54,3 @@ std::string ProductConfiguration::GetCurrentGameAndViewModeLongDescriptions() {
 
 bool ProductConfiguration::IsRunningOnIOS() { return engine::Platform::Get().PlatformName() == s_IOSPlatformName; }
 
-void ProductConfiguration::ResetForTests() {
-    EnableSkarvers        = false;
-    EnableSalvage         = false;
-    EnableMovieTakingMode = false;
-}

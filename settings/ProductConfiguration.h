@@ -1,17 +1,36 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "settings/ZunnGameMode.h"
 #include "settings/ZunnViewMode.h"
 
 #include <string>
 
+// On in a development build configured with the campaign switched on.
+#ifdef SKARVERS_ENABLE_CAMPAIGN
+inline constexpr bool kCampaignBuiltOn = true;
+#else
+inline constexpr bool kCampaignBuiltOn = false;
+#endif
+
+// The product's switches for this run (a slot of the current context); the options may turn them.
+struct ProductSwitches {
+    static ProductSwitches& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<ProductSwitches, Member>;
+
+    bool EnableSkarvers        = kCampaignBuiltOn;  // the campaign can be chosen
+    bool EnableSalvage         = false;  // the main menu alternates its arcade summary with the salvage total
+    bool EnableMovieTakingMode = false;  // a clean screen for recording
+};
+
 // Build-wide product switches, the ranges of the two modes and their display names and descriptions.
 // The switches are fixed for a build (all off as shipped); tests turn them on.
 class ProductConfiguration {
 public:
-    static bool EnableSkarvers;         // the campaign can be chosen
-    static bool EnableSalvage;          // the main menu alternates its arcade summary with the salvage total
-    static bool EnableMovieTakingMode;  // a clean screen for recording
+    static constexpr ProductSwitches::Field<&ProductSwitches::EnableSkarvers>        EnableSkarvers{};
+    static constexpr ProductSwitches::Field<&ProductSwitches::EnableSalvage>         EnableSalvage{};
+    static constexpr ProductSwitches::Field<&ProductSwitches::EnableMovieTakingMode> EnableMovieTakingMode{};
 
     static constexpr ZunnViewMode ZunnViewMode_FIRST = ZunnViewMode::BASIC;
     static constexpr ZunnViewMode ZunnViewMode_LAST  = ZunnViewMode::THIRD;
@@ -27,7 +46,6 @@ public:
     static bool ShowStoreButton() { return IsRunningOnIOS(); }
     static bool IsRunningOnIOS();
 
-    static void ResetForTests();  // the shipped switches
 
     static constexpr const char* s_IOSPlatformName = "iOS";
 };

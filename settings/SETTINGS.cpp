@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-using engine::Prefs;
+SettingsCache& SettingsCache::Get() { return engine::Context::Current().Get<SettingsCache>(); }
 
-int SETTINGS::_AutofireEnabledInt   = -1;
-int SETTINGS::_RepeatfireEnabledInt = -1;
+using engine::Prefs;
 
 namespace {
 
@@ -114,8 +113,6 @@ ZunnViewMode SETTINGS::zunnViewMode() {
     return static_cast<ZunnViewMode>(Normalised(Prefs::GetInt(s_ZunnViewMode)));
 }
 
-engine::Event<> SETTINGS::ModeChanged;
-
 void SETTINGS::WriteMode(const char* key, int normalised, int current) {
     if (normalised == current) return;
     Prefs::SetInt(key, normalised);
@@ -178,7 +175,3 @@ void SETTINGS::CycleViewModeAndOrGameMode() {
     SetThirdPersonCameraMode(!IsThirdPersonCameraMode());
 }
 
-void SETTINGS::ResetForTests() {
-    _AutofireEnabledInt   = kNotRead;
-    _RepeatfireEnabledInt = kNotRead;
-}

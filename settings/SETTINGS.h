@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "settings/ZunnGameMode.h"
 #include "settings/ZunnViewMode.h"
 
@@ -7,6 +8,16 @@
 
 #include <array>
 #include <string>
+
+// The firing options as read from the store so far: the run's (a slot of the current context).
+struct SettingsCache {
+    static SettingsCache& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<SettingsCache, Member>;
+
+    int _AutofireEnabledInt = -1;    // -1 until first read
+    int _RepeatfireEnabledInt = -1;  // -1 until first read
+};
 
 // The user's settings that survive a restart, and the game and view modes. Everything lives in the
 // persistent store except the sound-effects level, which is the observable "Settings/AudioSFX". The
@@ -47,7 +58,7 @@ public:
     static void         SetzunnGameMode(ZunnGameMode mode);
     // Raised when a mode setter stores a different mode: the score tables and the last score of the
     // new mode are read again by their layers.
-    static engine::Event<> ModeChanged;
+    static constexpr engine::ContextEvent<> ModeChanged{};
     static ZunnViewMode zunnViewMode();
     static void         SetzunnViewMode(ZunnViewMode mode);
     static bool IsZunnGameModeArcade();
@@ -75,13 +86,12 @@ public:
     static constexpr int ArcadeStartingLives   = 4;
     static constexpr int SkarversStartingLives = 1;
 
-    static int _AutofireEnabledInt;    // -1 until first read
-    static int _RepeatfireEnabledInt;  // -1 until first read
+    static constexpr SettingsCache::Field<&SettingsCache::_AutofireEnabledInt> _AutofireEnabledInt{};    // -1 until first read
+    static constexpr SettingsCache::Field<&SettingsCache::_RepeatfireEnabledInt> _RepeatfireEnabledInt{};  // -1 until first read
     static constexpr std::array<float, NumSFXLevels> SFXVolumes = {0.0f, 0.1f, 0.3f, 1.0f};
     static constexpr std::array<float, NumSFXLevels> MusicVolumes = {0.0f, 0.25f, 0.55f, 1.0f};
     static constexpr std::array<ZunnViewMode, 2> RandomStartingViewModes = {ZunnViewMode::BASIC, ZunnViewMode::THIRD};
 
-    static void ResetForTests();
 
 private:
     static bool ReadFlag(int& copy, const char* key, int defaultValue);

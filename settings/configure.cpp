@@ -10,8 +10,6 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 
 configure& configure::Instance() { return PersistentSingleton<configure>::Get(s_ObjectName); }
 
-void configure::ResetForTests() { PersistentSingleton<configure>::Forget(); }
-
 void configure::OnCreate() { ReadFlags(); }
 
 void configure::ReadFlags() {

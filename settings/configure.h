@@ -20,10 +20,9 @@ public:
     bool hasKB() const { return IsRunningInEditor() || PC; }
     bool hasTouch() const { return !TV && !PC; }
 
-    // Our builds never run inside an editor; the editor-only paths stay for the desktop tools.
+    // Our builds never run inside an editor; the rules keep their editor-only paths as written.
     static constexpr bool IsRunningInEditor() { return false; }
 
-    static void ResetForTests();  // forgets the instance, so the next use reads the resource again
 
     void OnCreate() override;
 

@@ -9,9 +9,8 @@
 
 #include <cstdio>
 
-bool VPM::dirty     = false;
-VPM* VPM::instance_ = nullptr;
-bool VPM::creating_ = false;
+VpmState& VpmState::Get() { return engine::Context::Current().Get<VpmState>(); }
+
 
 VPM& VPM::I() {
     if (!instance_) {
@@ -82,8 +81,6 @@ void VPM::ClearAllToInitialValue(bool CallOnChanged) {
 void VPM::ResetDictionaryIfRunning() {
     if (instance_) instance_->registry_.clear();
 }
-
-void VPM::ResetForTests() { dirty = false; }
 
 void VPM::OnCreate() {
     // The one manager comes from I(); any other copy (one placed in a scene) removes itself at once.

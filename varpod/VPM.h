@@ -1,11 +1,25 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "varpod/Varpod.h"
 
 #include <map>
 #include <memory>
 #include <string>
+
+class VPM;
+
+// The run's VPM (a slot of the current context): its instance and flags.
+struct VpmState {
+    static VpmState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<VpmState, Member>;
+
+    bool dirty = false;  // a persisted Varpod changed since the last write
+    VPM* instance_ = nullptr;
+    bool creating_ = false;
+};
 
 // The registry of every Varpod, one per full name. The manager is a component on a persistent object,
 // made on first use of I() (an engine must be running); it loads the collection "AllVarpods", restores
@@ -19,7 +33,7 @@ public:
         "(Perhaps you need to select a Varpod and do 'CODEGEN' from its inspector panel?)";
     static constexpr const char* s_ObjectName = "VarpodManager(VPM.I)";
 
-    static bool dirty;  // a persisted Varpod changed since the last write
+    static constexpr VpmState::Field<&VpmState::dirty> dirty{};  // a persisted Varpod changed since the last write
 
     static VPM& I();
     static bool Exists();
@@ -57,7 +71,6 @@ public:
         static std::shared_ptr<Varpod> OreSelector();
     };
 
-    static void ResetForTests();
 
     void OnCreate() override;
     void Update() override;
@@ -69,6 +82,6 @@ private:
 
     std::map<std::string, std::shared_ptr<Varpod>> registry_;
 
-    static VPM* instance_;
-    static bool creating_;
+    static constexpr VpmState::Field<&VpmState::instance_> instance_{};
+    static constexpr VpmState::Field<&VpmState::creating_> creating_{};
 };

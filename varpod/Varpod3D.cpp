@@ -11,7 +11,8 @@
 
 #include <limits>
 
-Varpod3DManager* Varpod3DManager::instance_ = nullptr;
+Varpod3DState& Varpod3DState::Get() { return engine::Context::Current().Get<Varpod3DState>(); }
+
 
 namespace {
 // The canvases are in front of the 3D scene: a press their event system hands to one of their

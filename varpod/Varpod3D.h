@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/context/Context.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "varpod/Varpod.h"
@@ -20,6 +21,17 @@ public:
     virtual void Touched() = 0;
 };
 
+class Varpod3DManager;
+
+// The run's Varpod3DManager (a slot of the current context): its instance and flags.
+struct Varpod3DState {
+    static Varpod3DState& Get();  // the current context's
+    template <auto Member>
+    using Field = engine::ContextField<Varpod3DState, Member>;
+
+    Varpod3DManager* instance_ = nullptr;
+};
+
 class Varpod3DManager : public engine::Component {
 public:
     static constexpr const char* s_ObjectName = "Varpod3DManager.Create();";
@@ -35,7 +47,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static Varpod3DManager* instance_;
+    static constexpr Varpod3DState::Field<&Varpod3DState::instance_> instance_{};
 };
 
 // Signals like a user-intent button when touched: vpUI (VPM.UserIntent when not set) gets ValueToSet,

@@ -80,6 +80,7 @@ private:
 
 // Everything of a run; kept on the heap, since the browser's loop never returns to main's frame.
 struct WebRun {
+    engine::Context                       context;  // the run's state: made first, dropped last
     app::Options                          options;
     app::Game                             game;
     std::unique_ptr<engine::WebWindow>    window;
@@ -227,6 +228,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_save_store() {
 
 int main(int argc, char** argv) {
     auto        run = std::make_unique<WebRun>();
+    engine::Context::SetCurrent(&run->context);
     std::string error;
     run->options.platform = "web";
     if (!app::ParseOptions(argc, argv, run->options, error)) {

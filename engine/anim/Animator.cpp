@@ -87,11 +87,14 @@ Animator::State* Animator::StateNamed(const std::string& name) {
 }
 
 void Animator::AddEvent(const std::string& state, float time, std::function<void()> callback) {
-    if (State* s = StateNamed(state)) s->events.push_back({time, std::move(callback)});
+    State* s = StateNamed(state);
+    ENGINE_ASSERT("anim", s != nullptr);  // events go on states the code declared
+    if (s) s->events.push_back({time, std::move(callback)});
 }
 
 StateMachineBehaviour* Animator::Attach(const std::string& state, std::unique_ptr<StateMachineBehaviour> behaviour) {
     State* s = StateNamed(state);
+    ENGINE_ASSERT("anim", s != nullptr);  // behaviours go on states the code declared
     if (!s) return nullptr;
     if (behaviour->name.empty()) behaviour->name = state;
     behaviour->OnAttached();

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioMixer.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -47,12 +48,19 @@ struct Mixer {
     float              deviceMaster = 1.0f;
     MasterLimiter      limiter;  // the callback's alone
     AudioMixer::Panner panner = nullptr;  // main thread only
+
+    Mixer() = default;
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+    // The run's context goes: the device stops reading this mixer first.
+    ~Mixer() {
+        if (device) AudioDevice::Close();
+    }
 };
 
-// Never freed: the device thread may still be mixing while static destructors run at exit.
+// The run's: the device reads it until it is closed, at the latest when the run's context goes.
 Mixer& M() {
-    static Mixer* mixer = new Mixer;
-    return *mixer;
+    return Context::Current().Get<Mixer>();
 }
 
 class DeviceLock {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/context/Context.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +51,54 @@ private:
         Listener    fn;
     };
     std::vector<Entry> listeners_;
+};
+
+namespace detail {
+// The listeners of every ContextEvent in one context, each Event found by the address of its hook.
+class ContextEvents {
+public:
+    template <class E>
+    E& Of(const void* hook) {
+        for (Entry& e : entries_)
+            if (e.hook == hook) return static_cast<Holder<E>&>(*e.held).event;
+        entries_.push_back({hook, std::make_unique<Holder<E>>()});
+        return static_cast<Holder<E>&>(*entries_.back().held).event;
+    }
+
+private:
+    struct Held {
+        virtual ~Held() = default;
+    };
+    template <class E>
+    struct Holder final : Held {
+        E event;
+    };
+    struct Entry {
+        const void*           hook;
+        std::unique_ptr<Held> held;
+    };
+    std::vector<Entry> entries_;
+};
+}  // namespace detail
+
+// An Event that is a static hook between layers (`GameEvents::DeathFlash`, `SETTINGS::ModeChanged`):
+// the object holds nothing; its listeners are the current context's, so each run (and each test)
+// joins its own and two runs never hear each other. The same calls as Event's.
+template <class... Args>
+class ContextEvent {
+public:
+    using Listener = typename Event<Args...>::Listener;
+
+    void Listen(const std::string& name, Listener fn) const { Of().Listen(name, std::move(fn)); }
+    void Forget(const std::string& name) const { Of().Forget(name); }
+    void Raise(Args... args) const { Of().Raise(args...); }
+    void Clear() const { Of().Clear(); }
+    bool HasListeners() const { return Of().HasListeners(); }
+
+private:
+    Event<Args...>& Of() const {
+        return Context::Current().Get<detail::ContextEvents>().Of<Event<Args...>>(this);
+    }
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class Component;
 class ObjectRef {
 public:
     ObjectRef() = default;
-    ObjectRef(const Object* object);  // NOLINT: implicit, a raw pointer converts to a handle
+    ObjectRef(const Object* object);  // implicit: a raw pointer converts to a handle
 
     Object* Get() const;
     Object* operator->() const { return Get(); }
@@ -42,7 +42,7 @@ template <class T>
 class Ref : public ComponentRefBase {
 public:
     Ref() = default;
-    Ref(const T* component) : ComponentRefBase(component) {}  // NOLINT: implicit like ObjectRef
+    Ref(const T* component) : ComponentRefBase(component) {}  // implicit, like ObjectRef
 
     T* Get() const { return static_cast<T*>(GetBase()); }
     T* operator->() const { return Get(); }

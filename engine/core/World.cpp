@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -7,7 +8,12 @@
 namespace engine {
 
 namespace {
-World* gCurrent = nullptr;
+World*& CurrentWorld() {
+    struct Slot {
+        World* world = nullptr;
+    };
+    return Context::Current().Get<Slot>().world;
+}
 
 // Generations are unique in the process, not just per slot: a handle kept from an earlier world
 // (a test's, say) can never name an object of a later one.
@@ -22,16 +28,16 @@ World::World() {
     for (auto* list : ComponentLists()) list->reserve(1024);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(256);
-    if (!gCurrent) gCurrent = this;
+    if (!CurrentWorld()) CurrentWorld() = this;
 }
 
 World::~World() {
     Clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }
 
-World* World::Current() { return gCurrent; }
-void   World::SetCurrent(World* world) { gCurrent = world; }
+World* World::Current() { return CurrentWorld(); }
+void   World::SetCurrent(World* world) { CurrentWorld() = world; }
 
 Object* World::CreateObject(const std::string& name) {
     uint32_t slot;

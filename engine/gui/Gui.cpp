@@ -1,4 +1,5 @@
 #include "engine/gui/Gui.h"
+#include "engine/context/Context.h"
 
 #include "engine/gui/GuiBatcher.h"
 #include "engine/gui/GuiPointer.h"
@@ -74,8 +75,10 @@ struct GuiData {
 };
 
 GuiData& Data() {
-    static GuiData data;
-    return data;
+    struct Slot {
+        GuiData data;
+    };
+    return Context::Current().Get<Slot>().data;
 }
 
 const GuiSkin& CurrentSkin() {

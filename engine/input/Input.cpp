@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -26,8 +27,10 @@ struct InputData {
 };
 
 InputData& Data() {
-    static InputData data;
-    return data;
+    struct Slot {
+        InputData data;
+    };
+    return Context::Current().Get<Slot>().data;
 }
 
 const std::vector<InputAxis>* FindAxis(const std::string& name) {

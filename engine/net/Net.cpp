@@ -1,5 +1,7 @@
 #include "engine/net/Net.h"
 
+#include "engine/context/Context.h"
+
 #include "engine/net/UrlRules.h"
 #include "engine/net/WebRequest.h"
 
@@ -93,6 +95,11 @@ struct State {
     size_t                                                 maxBytes = kDefaultMaxResponseBytes;
     std::string                                            userAgent = kDefaultUserAgent;
     std::string                                            caFile;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();  // stops the network thread when Shutdown has not
 };
 
 long ToMilliseconds(float seconds) {
@@ -100,17 +107,35 @@ long ToMilliseconds(float seconds) {
     return std::max(1L, std::lround(seconds * 1000.0f));
 }
 
-// Never destroyed: tearing curl down during static destruction can run after the TLS
-// library's own exit handler. The engine calls Shutdown at exit instead.
+// The run's (a slot of the current context), so it goes with the run, before static destruction
+// (tearing curl down then can run after the TLS library's own exit handler). The engine calls
+// Shutdown at its end; a context dropped without an engine stops the thread itself.
 State& GetState() {
-    static State* state = [] {
-        auto* s = new State;
-        s->connectMs = ToMilliseconds(kDefaultConnectSeconds);
-        s->totalMs = ToMilliseconds(kDefaultTotalSeconds);
-        return s;
-    }();
-    return *state;
+    struct Slot {
+        State state;
+        Slot() {
+            state.connectMs = ToMilliseconds(kDefaultConnectSeconds);
+            state.totalMs = ToMilliseconds(kDefaultTotalSeconds);
+        }
+    };
+    return Context::Current().Get<Slot>().state;
 }
+
+void StopWorker(State& s) {
+    if (!s.worker) return;
+    {
+        std::lock_guard<std::mutex> lock(s.worker->mutex);
+        s.worker->stop = true;
+    }
+    curl_multi_wakeup(s.worker->multi);
+    s.worker->thread.join();
+    s.worker->incoming.clear();
+    curl_multi_cleanup(s.worker->multi);
+    s.worker.reset();
+    curl_global_cleanup();
+}
+
+State::~State() { StopWorker(*this); }
 
 void RunWorker(Worker& w);
 
@@ -379,17 +404,7 @@ void Net::Shutdown() {
     s.refused.clear();
     for (auto& [id, request] : inFlight) request->Finish(0, kAborted, "");
     for (const Refusal& r : refused) r.request->Finish(0, kAborted, "");
-    if (!s.worker) return;
-    {
-        std::lock_guard<std::mutex> lock(s.worker->mutex);
-        s.worker->stop = true;
-    }
-    curl_multi_wakeup(s.worker->multi);
-    s.worker->thread.join();
-    s.worker->incoming.clear();
-    curl_multi_cleanup(s.worker->multi);
-    s.worker.reset();
-    curl_global_cleanup();
+    StopWorker(s);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "engine/context/Context.h"
 
 #include "engine/platform/HeadlessPlatform.h"
 
@@ -29,8 +30,10 @@ struct PlatformData {
 };
 
 PlatformData& Data() {
-    static PlatformData data;
-    return data;
+    struct Slot {
+        PlatformData data;
+    };
+    return Context::Current().Get<Slot>().data;
 }
 
 int AddListener(Listener listener) {

@@ -1,4 +1,5 @@
 #include "engine/prefs/Prefs.h"
+#include "engine/context/Context.h"
 
 #include "engine/prefs/PrefsDatabase.h"
 #include "engine/prefs/PrefsSaved.h"
@@ -33,8 +34,10 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    return state;
+    struct Slot {
+        PrefsState state;
+    };
+    return Context::Current().Get<Slot>().state;
 }
 
 template <typename T>
@@ -187,7 +190,7 @@ bool Prefs::HasUnsavedChanges() {
     return State().clearAll || !State().changedKeys.empty();
 }
 
-void Prefs::ResetForTests() {
+void Prefs::Abandon() {
     PrefsState& state = State();
     state.database.Close();
     state.Forget();

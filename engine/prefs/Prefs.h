@@ -62,7 +62,7 @@ public:
     static std::string NoticeDetail();
     static Event<PrefsNotice>& NoticeChanged();
 
-    static void        ResetForTests();          // close without saving, clear memory
+    static void        Abandon();                // close without saving and clear memory, as when the process dies
     // $XDG_DATA_HOME/skarvers, else $HOME/.local/share/skarvers (relative values ignored, as XDG asks),
     // else "skarvers" in the current folder.
 

@@ -1,11 +1,16 @@
 #include "engine/random/Random.h"
 
+#include "engine/context/Context.h"
+
 namespace engine {
 
 // xoshiro256** seeded through splitmix64: small, fast and well distributed.
-uint64_t Random::state_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
-
 namespace {
+// The run's generator state; unseeded it starts from fixed words.
+struct RandomState {
+    uint64_t words[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+};
+
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -16,10 +21,11 @@ uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (auto& s : state_) s = SplitMix(seed);
+    for (auto& s : Context::Current().Get<RandomState>().words) s = SplitMix(seed);
 }
 
 uint64_t Random::NextU64() {
+    uint64_t* const state_ = Context::Current().Get<RandomState>().words;
     const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
     const uint64_t t = state_[1] << 17;
     state_[2] ^= state_[0];

@@ -20,7 +20,6 @@ public:
 
 private:
     static uint64_t NextU64();
-    static uint64_t state_[4];
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
@@ -21,8 +22,10 @@ struct CameraLists {
 };
 
 CameraLists& Lists() {
-    static CameraLists lists;
-    return lists;
+    struct Slot {
+        CameraLists lists;
+    };
+    return Context::Current().Get<Slot>().lists;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/render/Collider.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/ComponentList.h"
@@ -12,8 +13,10 @@ namespace engine {
 namespace {
 
 ComponentList<Collider>& Colliders() {
-    static ComponentList<Collider> colliders;
-    return colliders;
+    struct Slot {
+        ComponentList<Collider> colliders;
+    };
+    return Context::Current().Get<Slot>().colliders;
 }
 
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }

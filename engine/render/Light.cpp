@@ -1,4 +1,5 @@
 #include "engine/render/Light.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/ComponentList.h"
@@ -7,8 +8,10 @@ namespace engine {
 
 namespace {
 ComponentList<Light>& Lights() {
-    static ComponentList<Light> lights;
-    return lights;
+    struct Slot {
+        ComponentList<Light> lights;
+    };
+    return Context::Current().Get<Slot>().lights;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/render/LineRenderer.h"
+#include "engine/context/Context.h"
 
 #include "engine/render/ComponentList.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,8 +12,10 @@ namespace engine {
 
 namespace {
 ComponentList<LineRenderer>& Lines() {
-    static ComponentList<LineRenderer> lines;
-    return lines;
+    struct Slot {
+        ComponentList<LineRenderer> lines;
+    };
+    return Context::Current().Get<Slot>().lines;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/context/Context.h"
 
 #include "engine/render/ComponentList.h"
 #include "engine/resources/Asset.h"
@@ -9,8 +10,10 @@ namespace {
 const char* const kInstanceSuffix = " (Instance)";
 
 ComponentList<MeshRenderer>& Renderers() {
-    static ComponentList<MeshRenderer> renderers;
-    return renderers;
+    struct Slot {
+        ComponentList<MeshRenderer> renderers;
+    };
+    return Context::Current().Get<Slot>().renderers;
 }
 }  // namespace
 

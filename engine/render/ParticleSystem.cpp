@@ -1,4 +1,5 @@
 #include "engine/render/ParticleSystem.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Transform.h"
 #include "engine/random/Random.h"
@@ -19,8 +20,10 @@ namespace {
 constexpr int kMaxCyclesPerStep = 4;  // a huge step wraps a looping cycle at most this often
 
 ComponentList<ParticleSystem>& Systems() {
-    static ComponentList<ParticleSystem> systems;
-    return systems;
+    struct Slot {
+        ComponentList<ParticleSystem> systems;
+    };
+    return Context::Current().Get<Slot>().systems;
 }
 
 glm::vec3 RandomUnitVector() {

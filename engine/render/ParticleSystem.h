@@ -16,7 +16,7 @@ struct ParticleRange {
     float min = 0.0f;
     float max = 0.0f;
     ParticleRange() = default;
-    ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT: implicit, `startSize = 2`
+    ParticleRange(float constant) : min(constant), max(constant) {}  // implicit, for `startSize = 2`
     ParticleRange(float lo, float hi) : min(lo), max(hi) {}
     float Pick() const;
 };
@@ -26,7 +26,7 @@ struct ParticleColorRange {
     glm::vec4 min{1.0f};
     glm::vec4 max{1.0f};
     ParticleColorRange() = default;
-    ParticleColorRange(const glm::vec4& constant) : min(constant), max(constant) {}  // NOLINT: implicit
+    ParticleColorRange(const glm::vec4& constant) : min(constant), max(constant) {}  // implicit, as for a ParticleRange
     ParticleColorRange(const glm::vec4& a, const glm::vec4& b) : min(a), max(b) {}
     glm::vec4 Pick() const;
 };

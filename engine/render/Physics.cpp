@@ -5,7 +5,7 @@
 
 namespace engine {
 
-glm::vec3 Physics::gravity{0.0f, -9.81f, 0.0f};
+const glm::vec3 Physics::gravity{0.0f, -9.81f, 0.0f};
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, uint32_t layerMask) {
     RaycastHit best, candidate;

@@ -23,7 +23,7 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
-    static glm::vec3 gravity;  // for rigid bodies with useGravity
+    static const glm::vec3 gravity;  // for rigid bodies with useGravity
 
     // The nearest hit within maxDistance among colliders whose object's layer is in layerMask.
     static bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit = nullptr, uint32_t layerMask = kAllLayers);

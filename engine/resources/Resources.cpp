@@ -1,4 +1,5 @@
 #include "engine/resources/Resources.h"
+#include "engine/context/Context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,10 @@ State MakeState() {
 }
 
 State& S() {
-    static State state = MakeState();
-    return state;
+    struct Slot {
+        State state = MakeState();
+    };
+    return Context::Current().Get<Slot>().state;
 }
 
 std::string Normalise(std::string path) {

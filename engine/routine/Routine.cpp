@@ -1,4 +1,5 @@
 #include "engine/routine/Routine.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -20,8 +21,10 @@ struct Entry {
 };
 
 std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    struct Slot {
+        std::vector<Entry> entries;
+    };
+    return Context::Current().Get<Slot>().entries;
 }
 
 bool IsDue(const RoutineWait& w) {

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.h"
+#include "engine/context/Context.h"
 
 #include "engine/log/Log.h"
 
@@ -31,8 +32,10 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    struct Slot {
+        State state;
+    };
+    return Context::Current().Get<Slot>().state;
 }
 
 }  // namespace

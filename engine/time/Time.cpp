@@ -1,49 +1,57 @@
 #include "engine/time/Time.h"
 
+#include "engine/context/Context.h"
+
 #include <algorithm>
 
 namespace engine {
 
 namespace {
 constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
-}
 
-float  Time::deltaTime_         = 0.0f;
-float  Time::unscaledDeltaTime_ = 0.0f;
-double Time::time_              = 0.0;
-double Time::unscaledTime_      = 0.0;
-long   Time::frameCount_        = -1;
-float  Time::timeScale_         = 1.0f;
-int    Time::targetFrameRate_   = -1;
-float  Time::maximumDeltaTime_  = kDefaultMaximumDeltaTime;
+// The run's clock.
+struct TimeState {
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    long frameCount_ = -1;
+    float timeScale_ = 1.0f;
+    int targetFrameRate_ = -1;
+    float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
+};
 
-float  Time::DeltaTime()              { return deltaTime_; }
-float  Time::UnscaledDeltaTime()      { return unscaledDeltaTime_; }
-double Time::TimeSinceStart()         { return time_; }
-double Time::UnscaledTimeSinceStart() { return unscaledTime_; }
-long   Time::FrameCount()             { return frameCount_ < 0 ? 0 : frameCount_; }
-float  Time::TimeScale()              { return timeScale_; }
-void   Time::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
-int    Time::TargetFrameRate()        { return targetFrameRate_; }
-void   Time::SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-float  Time::MaximumDeltaTime()       { return maximumDeltaTime_; }
-void   Time::SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = std::max(0.001f, seconds); }
+TimeState& T() { return Context::Current().Get<TimeState>(); }
+}  // namespace
+
+
+float  Time::DeltaTime()              { return T().deltaTime_; }
+float  Time::UnscaledDeltaTime()      { return T().unscaledDeltaTime_; }
+double Time::TimeSinceStart()         { return T().time_; }
+double Time::UnscaledTimeSinceStart() { return T().unscaledTime_; }
+long   Time::FrameCount()             { return T().frameCount_ < 0 ? 0 : T().frameCount_; }
+float  Time::TimeScale()              { return T().timeScale_; }
+void   Time::SetTimeScale(float scale) { T().timeScale_ = std::max(0.0f, scale); }
+int    Time::TargetFrameRate()        { return T().targetFrameRate_; }
+void   Time::SetTargetFrameRate(int fps) { T().targetFrameRate_ = fps; }
+float  Time::MaximumDeltaTime()       { return T().maximumDeltaTime_; }
+void   Time::SetMaximumDeltaTime(float seconds) { T().maximumDeltaTime_ = std::max(0.001f, seconds); }
 
 void Time::BeginFrame(float realStep) {
-    frameCount_++;
-    unscaledDeltaTime_ = std::clamp(realStep, 0.0f, maximumDeltaTime_);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    unscaledTime_ += unscaledDeltaTime_;
-    time_ += deltaTime_;
+    T().frameCount_++;
+    T().unscaledDeltaTime_ = std::clamp(realStep, 0.0f, T().maximumDeltaTime_);
+    T().deltaTime_ = T().unscaledDeltaTime_ * T().timeScale_;
+    T().unscaledTime_ += T().unscaledDeltaTime_;
+    T().time_ += T().deltaTime_;
 }
 
 void Time::Reset() {
-    deltaTime_ = unscaledDeltaTime_ = 0.0f;
-    time_ = unscaledTime_ = 0.0;
-    frameCount_ = -1;
-    timeScale_ = 1.0f;
-    targetFrameRate_ = -1;
-    maximumDeltaTime_ = kDefaultMaximumDeltaTime;
+    T().deltaTime_ = T().unscaledDeltaTime_ = 0.0f;
+    T().time_ = T().unscaledTime_ = 0.0;
+    T().frameCount_ = -1;
+    T().timeScale_ = 1.0f;
+    T().targetFrameRate_ = -1;
+    T().maximumDeltaTime_ = kDefaultMaximumDeltaTime;
 }
 
 }  // namespace engine

@@ -24,15 +24,6 @@ public:
     static void  BeginFrame(float realStep);
     static void  Reset();
 
-private:
-    static float  deltaTime_;
-    static float  unscaledDeltaTime_;
-    static double time_;
-    static double unscaledTime_;
-    static long   frameCount_;
-    static float  timeScale_;
-    static int    targetFrameRate_;
-    static float  maximumDeltaTime_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Object.h"
 #include "engine/gui/Gui.h"
@@ -28,13 +29,17 @@ constexpr glm::vec4 noClip{0.0f, 0.0f, 1e9f, 1e9f};
 constexpr float     levelGridCell = 64.0f;  // screen pixels
 
 std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    struct Slot {
+        std::vector<Canvas*> canvases;
+    };
+    return Context::Current().Get<Slot>().canvases;
 }
 
 std::vector<Canvas*>& OrderedList() {
-    static std::vector<Canvas*> ordered;
-    return ordered;
+    struct Slot {
+        std::vector<Canvas*> ordered;
+    };
+    return Context::Current().Get<Slot>().ordered;
 }
 
 glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
@@ -141,8 +146,13 @@ struct Canvas::Impl {
 };
 
 namespace {
-long enableCounter = 0;
+long& EnableCounter() {
+    struct Slot {
+        long count = 0;
+    };
+    return Context::Current().Get<Slot>().count;
 }
+}  // namespace
 
 Canvas::Canvas() : impl_(std::make_unique<Impl>()) {}
 Canvas::~Canvas() = default;
@@ -177,7 +187,7 @@ void Canvas::SetVerticesDirty() { impl_->meshDirty = true; }
 
 void Canvas::OnEnable() {
     rectTransform();
-    impl_->enableOrder = ++enableCounter;
+    impl_->enableOrder = ++EnableCounter();
     Enabled().push_back(this);
     SetLayoutDirty();
 }

@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/World.h"
 #include "engine/gui/Gui.h"
@@ -34,8 +35,10 @@ constexpr KeyCode padLeft = KeyCode::JoystickButton12, padRight = KeyCode::Joyst
 // Kept as a plain component handle and checked by type: a handle made in an earlier world (tests
 // make one per engine) may name a different component of the current one.
 Ref<Component>& CurrentRef() {
-    static Ref<Component> current;
-    return current;
+    struct Slot {
+        Ref<Component> current;
+    };
+    return Context::Current().Get<Slot>().current;
 }
 
 // The first live component of the family on the object or its nearest ancestor that has one.

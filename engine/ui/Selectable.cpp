@@ -1,4 +1,5 @@
 #include "engine/ui/Selectable.h"
+#include "engine/context/Context.h"
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
@@ -17,8 +18,10 @@ namespace engine::ui {
 namespace {
 
 std::vector<Selectable*>& All() {
-    static std::vector<Selectable*> all;
-    return all;
+    struct Slot {
+        std::vector<Selectable*> all;
+    };
+    return Context::Current().Get<Slot>().all;
 }
 
 glm::vec2 DirectionVector(Selectable::MoveDirection direction) {

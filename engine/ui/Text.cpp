@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/context/Context.h"
 
 #include "engine/gui/Font.h"
 #include "engine/gui/Gui.h"
@@ -16,8 +17,10 @@ namespace engine::ui {
 namespace {
 
 TextLayout& SharedLayout() {
-    static TextLayout layout;
-    return layout;
+    struct Slot {
+        TextLayout layout;
+    };
+    return Context::Current().Get<Slot>().layout;
 }
 
 float Snap(float v) { return std::floor(v + 0.5f); }

@@ -48,11 +48,11 @@ TEST(StoreRefusedTest, AFifoAsTheStoreReachesTheMainMenuWithinASecondAndSaysWhy)
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "left as it is";
 
     // What the main menu shows under its title for that store.
-    engine::Prefs::ResetForTests();
+    engine::Prefs::Abandon();
     engine::Prefs::Open(dir.path());
     EXPECT_EQ(mainmenu::StoreNoticeText(engine::Prefs::Notice()),
               "NOTHING WILL BE SAVED: PREFS.SQLITE3 IS A FIFO, NOT A FILE");
-    engine::Prefs::ResetForTests();
+    engine::Prefs::Abandon();
 }
 
 }  // namespace

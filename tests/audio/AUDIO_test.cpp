@@ -27,16 +27,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UseShippedVarpods();
-        SETTINGS::ResetForTests();
-        AUDIO::ResetForTests();
         for (const char* name : {"laser", "loop05a", "chirp1_minus15db", "pickup1"}) Provide(name);
         for (const std::string& line : AUDIO::NewWaveLines()) Provide(AUDIO::VocoderPrefix + line);
         for (const std::string& line : AUDIO::GameOverLines()) Provide(AUDIO::VocoderPrefix + line);
         SETTINGS::SetSFXValue(3);
-    }
-    void TearDown() override {
-        AUDIO::ResetForTests();
-        EngineTest::TearDown();
     }
     static void Provide(const std::string& name) {
         engine::Resources::Register(AUDIO::SoundFolder + name, [name] { return MakeClip(name); });

@@ -21,14 +21,9 @@ protected:
         EngineTest::SetUp();
         UseShippedVarpods();
         engine::AudioMixer::RegisterResourceLoaders();
-        SETTINGS::ResetForTests();
-        AUDIO::ResetForTests();
-        Music::ResetForTests();
         SETTINGS::SetSFXValue(3);
     }
     void TearDown() override {
-        Music::ResetForTests();
-        AUDIO::ResetForTests();
         engine::Time::SetTimeScale(1.0f);
         EngineTest::TearDown();
     }

@@ -111,15 +111,7 @@ protected:
         EngineTest::SetUp();
         UseShippedVarpods();
         engine::AudioMixer::RegisterResourceLoaders();
-        SETTINGS::ResetForTests();
-        STATE::ResetForTests();
-        AUDIO::ResetForTests();
         SETTINGS::SetSFXValue(3);
-    }
-    void TearDown() override {
-        AUDIO::ResetForTests();
-        STATE::ResetForTests();
-        EngineTest::TearDown();
     }
 
     // Asks the sound player for everything the game plays through it, the way the game does.

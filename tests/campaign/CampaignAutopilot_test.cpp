@@ -11,13 +11,8 @@ protected:
     void SetUp() override {
         CampaignTest::SetUp();
         PlayInFirstSector();
-        Autopilot::ResetForTests();
         Autopilot::SetWayOut(Warpgate::FindWayOut);
         pilot = Autopilot::Create();
-    }
-    void TearDown() override {
-        Autopilot::ResetForTests();
-        CampaignTest::TearDown();
     }
     Autopilot* pilot = nullptr;
 };

@@ -16,13 +16,8 @@ class CampaignTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        SkarversGameController::ResetForTests();
         UseCampaign();
         StandIn(SkarversGameController::s_GalaxyOverlayScene);
-    }
-    void TearDown() override {
-        SkarversGameController::ResetForTests();
-        WorldTest::TearDown();
     }
 
     // A bare play world with the ship in, a campaign controller and its first empty sector entered.
@@ -47,7 +42,7 @@ protected:
         if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [] {});
     }
     static std::string ActiveScene() { return engine::SceneManager::ActiveScene().name; }
-    static SkarversGameController* RGC() { return STATE::RGC.Get(); }
+    static SkarversGameController* RGC() { return STATE::RGC().Get(); }
     static SectorController* SC() { return RGC() ? RGC()->SC.Get() : nullptr; }
     static int LiveSectorControllers() {
         int n = 0;

@@ -90,7 +90,7 @@ TEST_F(CampaignRulesTest, ALostShipWithShipsLeftOpensTheMapAfterOnePointNineSeco
         RunSeconds(1.0f);
         EXPECT_EQ(STATE::gamesOver - gamesBefore, c.map ? 0 : 1) << "the last ship lost ends the campaign";
         EXPECT_EQ(LiveSectorControllers(), 0);
-        EXPECT_EQ(STATE::RGC.Get() != nullptr, c.map);
+        EXPECT_EQ(STATE::RGC().Get() != nullptr, c.map);
         if (c.map) {
             EXPECT_EQ(STATE::ships, c.shipsLeft) << "the map costs no ship; the next sector takes one";
         }

@@ -35,7 +35,6 @@ protected:
         // The one observable value play reads: the sound-effects level, at its default HIGH.
         engine::Resources::Register(VPM::s_AllVarpodsAsset,
                                     [] { return std::make_shared<engine::TextAsset>("Settings/AudioSFX save 3\n"); });
-        ResetGame();
         SETTINGS::SetThirdPersonCameraMode(false);
         RegisterModels();
         InteractionManager::InitGame();
@@ -43,20 +42,7 @@ protected:
 
     void TearDown() override {
         engine::Resources::Register(VPM::s_AllVarpodsAsset, [] { return std::shared_ptr<engine::Asset>(); });
-        ResetGame();
         EngineTest::TearDown();
-    }
-
-    static void ResetGame() {
-        STATE::ResetForTests();
-        SETTINGS::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        InteractionManager::ResetForTests();
-        PlaneOfActionManager::ResetForTests();
-        GoodFactory::ResetForTests();
-        AsteroidFactory::ResetForTests();
-        AUDIO::ResetForTests();
-        VPM::ResetForTests();
     }
 
     // The camera and its manager; the corners are laid out when the next frame starts them.
@@ -100,9 +86,9 @@ protected:
         P::o3UR = {30, 0, 20};
         P::o3LL = {-20, 0, -20};
         P::o3LR = {20, 0, -20};
-        P::v3UL = P::o3UL / 1.1f;
-        P::v3UR = P::o3UR / 1.1f;
-        P::v3LL = P::o3LL / 1.1f;
-        P::v3LR = P::o3LR / 1.1f;
+        P::v3UL = P::o3UL() / 1.1f;
+        P::v3UR = P::o3UR() / 1.1f;
+        P::v3LL = P::o3LL() / 1.1f;
+        P::v3LR = P::o3LR() / 1.1f;
     }
 };

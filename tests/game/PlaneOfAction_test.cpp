@@ -150,11 +150,11 @@ TEST_F(PlayPlaneTest, CornersOfAStraightDownViewMatchTheViewSize) {
 
 TEST_F(PlayPlaneTest, SlantedViewIsATrapezoidWiderFarAway) {
     LayOutPlane();
-    EXPECT_GT(P::v3UL.z, P::v3LL.z);
-    EXPECT_GT(P::v3UR.x - P::v3UL.x, P::v3LR.x - P::v3LL.x);
-    for (const glm::vec3& c : {P::v3UL, P::v3UR, P::v3LL, P::v3LR, P::o3UL, P::o3UR, P::o3LL, P::o3LR}) EXPECT_EQ(c.y, 0.0f);
-    EXPECT_NEAR(P::v3UL.x, -P::v3UR.x, kTight);
-    EXPECT_NEAR(P::v3LL.x, -P::v3LR.x, kTight);
+    EXPECT_GT(P::v3UL().z, P::v3LL().z);
+    EXPECT_GT(P::v3UR().x - P::v3UL().x, P::v3LR().x - P::v3LL().x);
+    for (const glm::vec3& c : {P::v3UL(), P::v3UR(), P::v3LL(), P::v3LR(), P::o3UL(), P::o3UR(), P::o3LL(), P::o3LR()}) EXPECT_EQ(c.y, 0.0f);
+    EXPECT_NEAR(P::v3UL().x, -P::v3UR().x, kTight);
+    EXPECT_NEAR(P::v3LL().x, -P::v3LR().x, kTight);
 }
 
 TEST_F(PlayPlaneTest, WorldRegionMarginFollowsTheView) {

@@ -13,10 +13,6 @@ namespace {
 
 class SalvageTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        STATE::ResetForTests();
-    }
     static CounterSet Destruction(int small, int medium, int large, int saucersLarge, int saucersSmall) {
         CounterSet cs;
         cs.destroyed_asteroids_small  = small;
@@ -44,7 +40,7 @@ TEST_F(SalvageTest, AFinishedGameAddsItsDust) {
 
 TEST_F(SalvageTest, TheFirstReadConvertsRecordedDestructionOnce) {
     Destruction(100, 50, 0, 0, 0).Write(CounterSet::s_prefix_alltime);
-    STATE::ResetForTests();  // the all-time set is read from the store on first use
+    StateValues::Get()._cs_alltime.reset();  // the all-time set is read from the store on first use
     EXPECT_EQ(Salvage::Dust(), 200);
     EXPECT_EQ(Prefs::GetInt(Salvage::s_Salvage, -1), 200);
     EXPECT_EQ(Salvage::LegacyUpgradeEventText(STATE::cs_alltime(), 200), "LegacyRockDustAward/sm:100/md:50/lg:0/du:200");

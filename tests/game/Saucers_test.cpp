@@ -29,7 +29,7 @@ protected:
     static std::vector<BombTypeBasicController*> Bombs() { return engine::FindComponents<BombTypeBasicController>(); }
     // A saucer at the upper border, so that it flies straight down the view.
     Saucer* MakeSaucer(AlienFactory::ZunnSaucerSizeClass size = AlienFactory::LARGE) {
-        const glm::vec3 top = (PlaneOfActionManager::o3UL + PlaneOfActionManager::o3UR) * 0.5f;
+        const glm::vec3 top = (PlaneOfActionManager::o3UL() + PlaneOfActionManager::o3UR()) * 0.5f;
         return AlienFactory::CreateZunnSaucer(top, size)->GetComponent<Saucer>();
     }
 };

@@ -71,7 +71,7 @@ TEST_F(ShipTest, PlaySceneBuildResetsTheArrivalPlaceAndEnergies) {
     STATE::Gunenergy = 0.5f;
     STATE::Shields = 0.5f;
     PlayerController1::InitGame();
-    EXPECT_EQ(PlayerController1::PlayersLastKnownLocation, glm::vec3(0.0f));
+    EXPECT_EQ(PlayerController1::PlayersLastKnownLocation(), glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(STATE::Fuel, 100.0f);
     EXPECT_FLOAT_EQ(STATE::Gunenergy + STATE::Shields, 0.0f);
 }
@@ -84,7 +84,7 @@ TEST_F(ShipTest, FullThrustApproachesItsTopSpeedAlongTheHeading) {
     EXPECT_NEAR(glm::length(ship->velocity), 55.0f / 0.6f, 0.015f * 55.0f / 0.6f);
     EXPECT_NEAR(HeadingOf(ship->velocity), 0.0f, 0.01f);
     EXPECT_GT(ShipPosition().z, 600.0f);
-    EXPECT_EQ(PlayerController1::PlayersLastKnownLocation, ShipPosition());
+    EXPECT_EQ(PlayerController1::PlayersLastKnownLocation(), ShipPosition());
 }
 
 TEST_F(ShipTest, WithoutThrustTheShipCoastsToAStop) {

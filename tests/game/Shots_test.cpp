@@ -87,7 +87,7 @@ TEST_F(ShotsTest, ThirdPersonShotsFarFromTheShipAreRemoved) {
 
 TEST_F(ShotsTest, BasicShotsLeavingTheVisibleRegionAreRemoved) {
     Build(ZunnViewMode::BASIC);
-    const float top = PlaneOfActionManager::v3UL.z;
+    const float top = PlaneOfActionManager::v3UL().z;
     engine::ObjectRef inside = MakeShot({0, 0, top + 1.1f})->GetObject();
     engine::ObjectRef outside = MakeShot({0, 0, top + 1.3f})->GetObject();
     RunFrames(2);

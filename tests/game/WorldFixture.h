@@ -27,6 +27,7 @@
 #include "presentation/CameraMovementController.h"
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
+#include "settings/PersistentSingleton.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 
@@ -42,28 +43,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// Every static of the game back to its value at process start.
-inline void ResetGameStatics() {
-    STATE::ResetForTests();
-    InteractionManager::ResetForTests();
-    PlayerController1::ResetForTests();
-    AUDIO::ResetForTests();
-    SETTINGS::ResetForTests();
-    ProductConfiguration::ResetForTests();
-    HighScoreLocal::ResetForTests();
-    configure::ResetForTests();
-    MyInput::ResetForTests();
-    MovementControlOptions::ResetForTests();
-    uibuttonsUpperAreaSensor::ResetForTests();
-    PlaneOfActionManager::ResetForTests();
-    AsteroidFactory::ResetForTests();
-    GoodFactory::ResetForTests();
-    CameraColorController::ResetForTests();
-    OurStyles::ResetForTests();
-    LAZY::ResetForTests();
-    SceneHelper::ResetForTests();
-}
 
 // Runs a function in every frame's update, ahead of what is made after it: a pilot for the ship.
 class TestDriver : public engine::Component {
@@ -81,13 +60,8 @@ protected:
         UseShippedVarpods();
         RegisterModels();
         RegisterGame();
-        ResetGameStatics();
         UseDevice("");
         SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        ResetGameStatics();
     }
 
     // "" is a touch device, "pc" a desktop, "tv" a television box.
@@ -95,7 +69,7 @@ protected:
         engine::Resources::Register(configure::s_ResourceName,
                                     [kind] { return std::make_shared<engine::TextAsset>(kind); });
         engine::Resources::Unload(configure::s_ResourceName);
-        configure::ResetForTests();
+        PersistentSingleton<configure>::Forget();  // read again at the next use
     }
     static void UseCampaign() {
         ProductConfiguration::EnableSkarvers = true;
@@ -116,7 +90,7 @@ protected:
         PlayerController1::PlayersLastKnownLocation = at;
         STATE::pc1 = PlayerController1::Create();
         RunFrames(1);
-        return STATE::pc1.Get();
+        return STATE::pc1().Get();
     }
     // A whole game through its start scene; the play scene has been built when this returns.
     void StartGame() {
@@ -135,7 +109,7 @@ protected:
     static ShotController* MakeShot(const glm::vec3& at, const glm::vec3& velocity = glm::vec3(0.0f)) {
         return ShotTypeBasicController::Create(at, velocity);
     }
-    static PlayerController1* Ship() { return STATE::pc1.Get(); }
+    static PlayerController1* Ship() { return STATE::pc1().Get(); }
     static glm::vec3 ShipPosition() { return Ship()->transform().position(); }
 
     static int Count(const std::optional<InteractionManager::ObjectList>& list) {

@@ -31,7 +31,7 @@ protected:
 // A pilot that turns to the nearest target with some lead, fires while shots are to spare, closes in on
 // far targets and phases out when something is about to strike.
 void Pilot() {
-    PlayerController1* ship = STATE::pc1.Get();
+    PlayerController1* ship = STATE::pc1().Get();
     if (!ship || !ship->GetObject()->activeInHierarchy()) return;
     const glm::vec3 me = ship->transform().position();
     float best = std::numeric_limits<float>::max();

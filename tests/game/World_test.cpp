@@ -24,7 +24,7 @@ protected:
         return bomb;
     }
     static void ClearTheWorld() {
-        for (auto* list : {&InteractionManager::asteroids, &InteractionManager::aliens, &InteractionManager::bombs})
+        for (auto* list : {&InteractionManager::asteroids(), &InteractionManager::aliens(), &InteractionManager::bombs()})
             for (const auto& ref : **list)
                 if (ref) engine::Destroy(ref.Get());
         for (const auto& ref : *InteractionManager::shots)
@@ -62,7 +62,7 @@ TEST_F(WorldManagerTest, WaveKeepsGoingWhileEnoughRocksWrap) {
     for (const Case& c : {Case{ZunnViewMode::BASIC, 0, false}, Case{ZunnViewMode::BASIC, 1, true},
                           Case{ZunnViewMode::THIRD, 4, false}, Case{ZunnViewMode::THIRD, 5, true}}) {
         SETTINGS::SetzunnViewMode(c.view);
-        InteractionManager::asteroids.emplace(static_cast<size_t>(c.rocks), engine::ObjectRef());
+        InteractionManager::asteroids().emplace(static_cast<size_t>(c.rocks), engine::ObjectRef());
         EXPECT_EQ(InteractionManager::KeepWaveGoingByWrappingRocks(), c.keep) << c.rocks;
     }
 }
@@ -174,7 +174,7 @@ TEST_F(WorldManagerTest, APhasedOutShipTouchesNothingAndIsNotReplaced) {
     MakeRock(AsteroidFactory::LARGE, {0.0f, 0.0f, 0.0f});
     engine::Object* good = GoodFactory::CreateGunenergy({0.0f, 0.0f, 3.0f}, 0.1f);
     RunSeconds(3.0f);
-    EXPECT_EQ(STATE::pc1.Get(), ship);
+    EXPECT_EQ(STATE::pc1().Get(), ship);
     EXPECT_EQ(STATE::ships, 3);
     EXPECT_EQ(STATE::cs_thisgame().powerups_collected, 0);
     EXPECT_FLOAT_EQ(good->transform().position().z, 3.0f) << "not pulled";

@@ -72,7 +72,6 @@ TEST(GlobalHighScoreEntryTest, DisplayFormShowsTimeToOneDecimal) {
 }
 
 TEST(GlobalHighScoreTableTest, WithoutAServiceAddressNothingIsSentAndNothingForNoScore) {
-    GlobalHighScoreTable::ResetForTests();
     EXPECT_EQ(GlobalHighScoreTable::BASEURL, "");
     CaptureStderr();
     GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 0, 1.0f, 1, ""));
@@ -84,7 +83,6 @@ TEST(GlobalHighScoreTableTest, WithoutAServiceAddressNothingIsSentAndNothingForN
     OnlineServices::DevelopmentRun = true;
     CaptureStderr();
     GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 2500, 0.0f, 0, ""));
-    OnlineServices::ResetForTests();
     EXPECT_EQ(GetCapturedStderr(), std::string(GlobalHighScoreTable::s_NotConfigured) + "Score:2500\n");
 }
 

@@ -24,18 +24,8 @@ class HighScoreLocalTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ProductConfiguration::ResetForTests();
-        SETTINGS::ResetForTests();
-        HighScoreLocal::ResetForTests();
-        GlobalHighScoreTable::ResetForTests();
-        STATE::ResetForTests();
         OnlineServices::DevelopmentRun = true;  // an offline development run logs what it would have posted
         SetModes(ZunnGameMode::ARCADE, ZunnViewMode::BASIC);
-    }
-    void TearDown() override {
-        OnlineServices::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        EngineTest::TearDown();
     }
     static void SetModes(ZunnGameMode game, ZunnViewMode view) {
         Prefs::SetInt(SETTINGS::s_ZunnGameMode, static_cast<int>(game));

@@ -69,7 +69,7 @@ TEST_F(HighScoreScreenTest, AGameOverOpensTheScreenWhichSpeaksTheGameOverLineOnc
     EXPECT_EQ(LineTexts().front(), "12,345");
 
     // Coming back from the main menu: no game-over line this time.
-    AUDIO::ResetForTests();
+    AUDIO::Purge();
     OpenScreen();
     EXPECT_FALSE(AnySoundOf(AUDIO::GameOverLines(), AUDIO::VocoderPrefix));
 }
@@ -141,7 +141,7 @@ TEST_F(HighScoreScreenTest, ABeatenGlobalBestIsReportedOnceAndShownUntilTheServi
     OpenScreen();
     RunFrames(30);
     const std::string log = testing::internal::GetCapturedStderr();
-    OnlineServices::ResetForTests();
+    OnlineServices::DevelopmentRun = false;
     EXPECT_GT(lookups, 30);
     size_t reports = 0;
     const std::string mark = GlobalHighScoreEntry::s_Comment_RetroactivelyReported;

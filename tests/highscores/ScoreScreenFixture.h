@@ -34,16 +34,6 @@ protected:
         // Screens these lead to that other parts of the game register.
         for (const char* scene : {mainmenu::s_Mainmenu_PRIVATE, mainmenu::s_Statistics})
             if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [] {});
-        mainmenu::ResetForTests();
-        statistics::ResetForTests();
-        highscores::ResetForTests();
-        GlobalHighScoreTable::ResetForTests();
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        highscores::ResetForTests();
-        Autopilot::ResetForTests();
-        statistics::ResetForTests();
     }
 
     static std::string ActiveScene() { return engine::SceneManager::ActiveScene().name; }

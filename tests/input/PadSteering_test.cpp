@@ -181,8 +181,13 @@ TEST_F(GlyphTest, EveryGlyphHasItsOwnPictureLoadedOnce) {
         seen.insert(texture.get());
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(CTRLR::GlyphCount));
+#if !defined(NDEBUG) || defined(SKARVERS_ASSERTS)
+    EXPECT_DEATH(CTRLR::GetTexture(CTRLR::GlyphCount), "glyphs");
+    EXPECT_DEATH(CTRLR::GetTexture(-1), "glyphs");
+#else
     EXPECT_FALSE(CTRLR::GetTexture(CTRLR::GlyphCount));
     EXPECT_FALSE(CTRLR::GetTexture(-1));
+#endif
 }
 
 // Draws one glyph in the GUI pass.

@@ -202,7 +202,7 @@ TEST_F(EdgeTest, AReaderMadeDuringAHeldPressReportsItOnce) {
     };
     auto* late = engine::CreateObject("late")->AddComponent<LateProbe>();
     RunFrames(1);  // the probe starts; MyInput is made inside its first Update below
-    MyInput::ResetForTests();
+    PersistentSingleton<MyInput>::Forget();
     Hold(PadButtonKey(PadButton::A), 4);
     RunFrames(4);
     EXPECT_EQ(late->downs, 1);

@@ -57,7 +57,7 @@ TEST_F(UpperAreaTest, PhaseBandTakesOnlyFreshTouches) {
 }
 
 TEST_F(UpperAreaTest, LiftingInThePauseAreaPausesAndEscapeResumes) {
-    EXPECT_TRUE(STATE::r_pause_area.height > 0.0f);
+    EXPECT_TRUE(STATE::r_pause_area().height > 0.0f);
     TouchNext(1, TouchPhase::Began, {100, 100});
     RunFrames(1);
     EXPECT_TRUE(STATE::IsRunning());
@@ -168,12 +168,12 @@ TEST_F(SensorTest, TurningAPhoneRebuildsTheButtonsAtTheirNewPlaces) {
     MovementControlOptions::SetMovementControlType(MovementControlType::FOURBUTTONS);
     MovementControlOptions::CreateAppropriateButtons();
     RunFrames(1);
-    const engine::Object* before = MovementControlOptions::goControls.Get();
+    const engine::Object* before = MovementControlOptions::goControls().Get();
     const auto* fire = engine::FindComponent<uibuttonsFireButton>();
     EXPECT_EQ(fire->r_fire1_draw, (engine::Rect{810, 1650, 270, 270}));
     SetScreen(1920, 1080);
     RunFrames(2);  // the rebuild, then its components start
-    EXPECT_NE(MovementControlOptions::goControls.Get(), before);
+    EXPECT_NE(MovementControlOptions::goControls().Get(), before);
     const auto fires = engine::FindComponents<uibuttonsFireButton>();
     ASSERT_EQ(fires.size(), 1u);
     EXPECT_EQ(fires[0]->r_fire1_draw, (engine::Rect{1650, 810, 270, 270}));

@@ -43,7 +43,7 @@ protected:
         MovementControlOptions::CreateAppropriateButtons();
         RunFrames(1);
         STATE::ZeroPlayerInputs(true);
-        return MovementControlOptions::goControls.Get();
+        return MovementControlOptions::goControls().Get();
     }
 
     // One frame with a touch at a GUI point; the commands it left behind (no ship clears them here).
@@ -65,7 +65,7 @@ TEST_F(TouchSchemeTest, StoredTypeIsReadOnceAndKeptInRange) {
     for (int stored : {7, 0, -3, 5}) {
         SCOPED_TRACE(stored);
         engine::Prefs::SetInt(MovementControlOptions::s_MovementControlType, stored);
-        MovementControlOptions::ResetForTests();
+        MovementControlState::Get().cachedType_ = 0;  // read again from the store
         EXPECT_EQ(MovementControlOptions::movementControlType(), MovementControlType::FOURBUTTONS);
         EXPECT_EQ(engine::Prefs::GetInt(MovementControlOptions::s_MovementControlType), 1);
     }

@@ -79,10 +79,6 @@ protected:
         OptionScreensTest::SetUp();
         RegisterPresentationHooks();
     }
-    void TearDown() override {
-        GameEvents::ResetForTests();
-        OptionScreensTest::TearDown();
-    }
 
     void StartGame() {
         SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);

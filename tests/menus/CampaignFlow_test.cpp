@@ -92,7 +92,7 @@ TEST_F(CampaignFlowTest, StartMapSectorGateMapALostShipTheMapAgainAndTheGameOver
 TEST_F(CampaignFlowTest, TheAutopilotPlaysACampaignToItsEndAndASeedRepeatsIt) {
     auto play = [this](uint64_t seed) {
         engine::Random::Seed(seed);
-        SkarversGameController::ResetForTests();
+        CampaignTally::Get() = CampaignTally{};  // this play's figures count from zero
         STATE::gamesOver = 0;
         Autopilot::Create();
         LoadScene("initgame");

@@ -26,10 +26,6 @@ protected:
         if (!engine::SceneManager::IsRegistered(SceneNames::Initgame))
             engine::SceneManager::Register(SceneNames::Initgame, [] {});
     }
-    void TearDown() override {
-        ScoreScreenTest::TearDown();
-        ProductConfiguration::ResetForTests();
-    }
 
     void OpenScreen(bool television = false) {
         configure::Instance().TV = television;

@@ -24,16 +24,9 @@ protected:
         RegisterPresentationAssets();
         RegisterInputScenes();
         RegisterMenus();
-        mainmenu::ResetForTests();
-        MOTDStrings::ResetForTests();
         for (const std::string& s : {std::string(mainmenu::s_Highscores), std::string(mainmenu::s_Statistics),
                                      std::string(mainmenu::s_Options_PRIVATE), mainmenu::s_Gameoptions()})
             if (!engine::SceneManager::IsRegistered(s)) engine::SceneManager::Register(s, [] {});
-    }
-    void TearDown() override {
-        mainmenu::ResetForTests();
-        MOTDStrings::ResetForTests();
-        WorldTest::TearDown();
     }
 
     static std::string Active() { return engine::SceneManager::ActiveScene().name; }

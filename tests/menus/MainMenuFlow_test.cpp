@@ -172,7 +172,7 @@ TEST_F(MainMenuTest, LinksWithoutAnAddressAreDimmedAndLightUpOnceSet) {
     ButtonOpenURL::s_Website = "https://127.0.0.1/games";
     RunFrames(1);
     for (const Link& l : links) EXPECT_EQ(DrawnAlpha(l.icon), 255) << l.name << " lights up with an address";
-    ButtonOpenURL::s_Website.clear();
+    ButtonOpenURL::s_Website().clear();
 }
 
 TEST_F(MainMenuTest, TheOtherGamesCornerTakesNoPressWithoutAnAddress) {
@@ -186,7 +186,7 @@ TEST_F(MainMenuTest, TheOtherGamesCornerTakesNoPressWithoutAnAddress) {
     HoldPointer(NextFrame(), NextFrame() + 1, corner);
     RunSeconds(1.5f);
     EXPECT_EQ(headless->openedUrls(), std::vector<std::string>{"https://127.0.0.1/games"});
-    ButtonOpenURL::s_Website.clear();
+    ButtonOpenURL::s_Website().clear();
 }
 
 }  // namespace

@@ -18,14 +18,7 @@ protected:
     void SetUp() override {
         MenuFlowTest::SetUp();
         engine::AudioMixer::RegisterResourceLoaders();  // the tracks
-        mainmenu_tv::ResetForTests();
-        Music::ResetForTests();
         SETTINGS::SetMusicValue(3);
-    }
-    void TearDown() override {
-        Music::ResetForTests();
-        mainmenu_tv::ResetForTests();
-        MenuFlowTest::TearDown();
     }
     // The main menu as a player reaches it, given a frame to start and a second to fade in.
     void OpenMainMenu() {
@@ -39,7 +32,7 @@ TEST_F(MenuMusicTest, EveryMainMenuPlaysTheMenuThemeAndEndsThePlayLoop) {
     for (const char* device : {"pc", "tv"}) {
         SCOPED_TRACE(device);
         UseDevice(device);
-        Music::ResetForTests();  // no track carried over from the other device
+        Music::Stop();  // no track carried over from the other device
         OpenMainMenu();
         EXPECT_EQ(Music::current(), Music::MenuTrack);
         EXPECT_GT(Music::volume(), 0.5f) << "heard, not merely chosen";
@@ -62,7 +55,7 @@ TEST_F(MenuMusicTest, TheStoryPlaysItsOwnThemeThenTheMenuTakesOver) {
     for (const char* device : {"pc", "tv"}) {
         SCOPED_TRACE(device);
         UseDevice(device);
-        Music::ResetForTests();
+        Music::Stop();  // each device starts from silence
         LoadScene(intro2::s_SceneName);
         RunFrames(2);
         RunSeconds(1.0f);

@@ -39,11 +39,6 @@ protected:
     }
 
     static void ResetMenuStatics() {
-        PauseMenu::ResetForTests();
-        statistics::ResetForTests();
-        storeios::ResetForTests();
-        SceneHelper::ResetForTests();
-        HighScoreLocal::ResetForTests();
     }
 
     static std::string ActiveScene() { return engine::SceneManager::ActiveScene().name; }

@@ -131,7 +131,7 @@ TEST_F(OptionsScreensTest, TheBackArrowAndTheEscapeKeyAgreeOnEveryScreen) {
         {"credits", "pc", [this] { OpenOptions(), Click(MR::mr8(3)); }, options::s_SceneName},
         {"controls from the options", "touch", [this] { OpenOptions(), Click(MR::mr8(2)); }, options::s_SceneName},
         {"controls opened alone", "touch",
-         [this] { controls::ResetForTests(), LoadScene(controls::s_SceneName), RunFrames(1); }, "mainmenu"},
+         [this] { SceneHelper::ForgetReturnFrom(controls::s_SceneName), LoadScene(controls::s_SceneName), RunFrames(1); }, "mainmenu"},
         {"statistics", "pc", [this] { LoadScene(statistics::s_SceneName), RunFrames(1); }, "mainmenu"},
     };
     const float side = Escape::ButtonSideOfAxis * MR::MINAXIS();

@@ -209,8 +209,6 @@ TEST_F(PauseMenuTest, FiringTogglesFlipOnlyWhereTheModeOffersThem) {
         Click(Square(1));
         EXPECT_EQ(SETTINGS::AutofireEnabled(), c.flips ? !autofire : autofire);
         EXPECT_EQ(SETTINGS::RepeatfireEnabled(), c.flips ? !repeatfire : repeatfire);
-        ProductConfiguration::ResetForTests();
-        SETTINGS::ResetForTests();
     }
 }
 

@@ -40,15 +40,12 @@ protected:
         engine::DefineDefaultAxes();
         engine::AudioMixer::RegisterResourceLoaders();  // the menu's clips
         UseDevice("tv");
-        mainmenu_tv::ResetForTests();
-        ButtonOpenURL::s_Website.clear();
+        ButtonOpenURL::s_Website().clear();
         // A stand-in for the controls screen the options lead to.
         engine::SceneManager::Register(keybindings::s_SceneName, [] { engine::CreateObject(keybindings::s_SceneName); });
     }
     void TearDown() override {
-        mainmenu_tv::ResetForTests();
-        PauseMenu::ResetForTests();
-        ButtonOpenURL::s_Website.clear();
+        ButtonOpenURL::s_Website().clear();
         engine::Input::ClearAxes();
         MenuFlowTest::TearDown();
     }
@@ -515,7 +512,6 @@ TEST_F(TelevisionMenuTest, TheAutopilotPlaysOnThroughTheTelevisionMenuWithThePad
     RunFrames(3);
     EXPECT_EQ(Active(), "playing_micro") << "a new game";
     for (const auto& press : presses) EXPECT_NE(press.first, mainmenu::s_Mainmenu_PRIVATE);
-    Autopilot::ResetForTests();
 }
 
 // ---- the whole flow, with a pad only ----

@@ -87,19 +87,19 @@ TEST_F(MessageOfTheDayTest, AnHtmlAnswerIsIgnoredAndFetchedAgainOnTheNextVisit) 
     files_["/motd/motd.txt"] = Ok("<html><body>login</body></html>\n");
     files_["/motd/zunn.txt"] = Ok("game news\n");
     StartMenu();
-    ASSERT_TRUE(RunUntil([&] { return MOTDStrings::gotGame; }));
+    ASSERT_TRUE(RunUntil([&]() -> bool { return MOTDStrings::gotGame; }));
     RunRealFrames(10);
     EXPECT_FALSE(MOTDStrings::gotMotd);
     EXPECT_EQ(MOTDStrings::motd(), std::vector<std::string>{"game news"});
     files_["/motd/motd.txt"] = Ok("general news\n");
     StartMenu();
-    ASSERT_TRUE(RunUntil([&] { return MOTDStrings::gotMotd; }));
+    ASSERT_TRUE(RunUntil([&]() -> bool { return MOTDStrings::gotMotd; }));
     EXPECT_EQ(MOTDStrings::motd(), (std::vector<std::string>{"game news", "general news"}));
     EXPECT_EQ(server_.RequestCount(), 3u) << "the game's file is not fetched twice";
 }
 
 TEST_F(MessageOfTheDayTest, OfflineTheShippedMessagesAreShownWithoutAnyRequest) {
-    MOTDStrings::s_MOTDBase.clear();
+    MOTDStrings::s_MOTDBase().clear();
     StartMenu();
     StartMenu();
     EXPECT_EQ(MOTDStrings::motd(), Offline());

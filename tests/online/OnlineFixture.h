@@ -85,26 +85,11 @@ protected:
         auto platform = std::make_unique<TestPlatform>();
         platform_ = platform.get();
         engine::Platform::Set(std::move(platform));
-        ResetOnline();
-        STATE::ResetForTests();
-        SETTINGS::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        HighScoreLocal::ResetForTests();
         SETTINGS::SetzunnViewMode(ZunnViewMode::BASIC);
     }
     void TearDown() override {
-        ResetOnline();
         EngineTest::TearDown();
         engine::Platform::Reset();
-    }
-    static void ResetOnline() {
-        AppEventLogger::ResetForTests();
-        AppEventHelper::ResetForTests();
-        GlobalHighScoreTable::ResetForTests();
-        MOTDStrings::ResetForTests();
-        OnlineServices::ResetForTests();
-        ButtonOpenURL::ResetForTests();
-        configure::ResetForTests();
     }
 
     // Runs frames (with a short real pause each, so the server's threads get to answer) until the

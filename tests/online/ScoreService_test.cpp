@@ -113,7 +113,7 @@ TEST_F(ScoreServiceTest, FailingOrHostileServersChangeNothingVisible) {
                           {"garbage body", garbage, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GlobalHighScoreTable::ResetForTests();
+        GlobalBests::Get() = GlobalBests{};  // nothing fetched yet, no address
         const Response answer = c.answer;
         server_.SetHandler([answer](const Request&) { return answer; });
         GlobalHighScoreTable::BASEURL = c.unreachable ? "http://127.0.0.1:" + std::to_string(testing_support::HttpTestServer::UnusedPort()) + "/" : Base();
@@ -139,7 +139,6 @@ TEST_F(ScoreServiceTest, ALocalBestAboveTheGlobalOneIsReportedRetroactivelyOnce)
     HighScoreLocal::Reload();
     ASSERT_EQ(HighScoreLocal::GetScore(0), 60000);
     best_ = "Score:50000";
-    highscores::ResetForTests();
     ASSERT_TRUE(RunUntil([&] {
         highscores::UpdateCheckGlobalHighScoreTable();
         return !Posts("/logscore").empty();
@@ -148,7 +147,6 @@ TEST_F(ScoreServiceTest, ALocalBestAboveTheGlobalOneIsReportedRetroactivelyOnce)
     for (int i = 0; i < 20; ++i) highscores::UpdateCheckGlobalHighScoreTable();
     ASSERT_EQ(Posts("/logscore").size(), 1u);
     EXPECT_EQ(Field(DecodeForm(Posts("/logscore")[0].body), "appevent"), "Score:60000 | Comment:RetroactivelyReported");
-    highscores::ResetForTests();
 }
 
 TEST_F(ScoreServiceTest, OfflineAndDevelopmentRunsSendNothing) {
@@ -157,7 +155,7 @@ TEST_F(ScoreServiceTest, OfflineAndDevelopmentRunsSendNothing) {
     RunRealFrames(10);
     EXPECT_TRUE(Posts("/logscore").empty());
     OnlineServices::DevelopmentRun = false;
-    GlobalHighScoreTable::BASEURL.clear();
+    GlobalHighScoreTable::BASEURL().clear();
     GlobalHighScoreTable::ReportScore(GlobalHighScoreEntry("m", 5000, 0.0f, 0, ""));
     EXPECT_FALSE(GlobalHighScoreTable::GetGlobalHighScore(Mode("m")).has_value());
     RunRealFrames(10);

@@ -90,7 +90,7 @@ TEST_F(TelemetryTest, OfflineOrInADevelopmentRunNothingIsSent) {
     AppEventHelper::ApplicationLaunched();
     RunRealFrames(20);
     OnlineServices::DevelopmentRun = false;
-    AppEventLogger::s_ServiceAddress.clear();
+    AppEventLogger::s_ServiceAddress().clear();
     AppEventHelper::LogEventSimple("x/y");
     RunRealFrames(20);
     EXPECT_EQ(server_.RequestCount(), 0u);

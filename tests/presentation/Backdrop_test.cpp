@@ -13,13 +13,11 @@ class BackdropTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        STATE::ResetForTests();
         RegisterModels();
         backdrop = engine::CreateObject("backdrop")->AddComponent<BackgroundOriginal>();
         RunFrames(1);
     }
     void TearDown() override {
-        STATE::ResetForTests();
         EngineTest::TearDown();
         engine::Resources::Reset();  // the game's models stay out of the other screens' tests
     }

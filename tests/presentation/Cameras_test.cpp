@@ -117,10 +117,10 @@ TEST_F(CameraTest, FastShipLiftsTheCameraOnePercentPerFrameUpToTheCap) {
         expected = expected * 0.99f + 0.01f * 70.0f;
         EXPECT_NEAR(controller->AccumulatedCamAboveDistance, expected, 1e-4f);
     }
-    STATE::pc1.Get()->velocity = {0, 0, 6};
+    STATE::pc1().Get()->velocity = {0, 0, 6};
     RunFrames(1);
     EXPECT_FLOAT_EQ(controller->TargetHeight(), 52.0f);
-    STATE::pc1.Get()->velocity = {0, 0, 5};
+    STATE::pc1().Get()->velocity = {0, 0, 5};
     RunFrames(1);
     EXPECT_FLOAT_EQ(controller->TargetHeight(), 50.0f);
 }

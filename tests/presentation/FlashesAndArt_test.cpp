@@ -10,8 +10,6 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class FlashTest : public ::testing::Test {
 protected:
-    void SetUp() override { CameraColorController::ResetForTests(); }
-    void TearDown() override { CameraColorController::ResetForTests(); }
 };
 
 TEST_F(FlashTest, IntensityIsClampedAndAFlashIsNotRestarted) {
@@ -20,7 +18,7 @@ TEST_F(FlashTest, IntensityIsClampedAndAFlashIsNotRestarted) {
     };
     for (const Case c : {Case{-3, 0}, Case{7, 1}, Case{0.4f, 0.4f}}) {
         SCOPED_TRACE(c.requested);
-        CameraColorController::ResetForTests();
+        CameraFlashes::Get() = CameraFlashes{};  // no flash in progress
         CameraColorController::DeathFlashStart(c.requested);
         EXPECT_FLOAT_EQ(CameraColorController::DeathIntensity, c.stored);
         EXPECT_GT(CameraColorController::DeathFlashAge, 0.0f);

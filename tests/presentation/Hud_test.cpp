@@ -75,17 +75,17 @@ TEST_F(HudTest, PauseHintMarksThePauseAreaWhereItIsShown) {
         STATE::MasterSetRunning(c.running);
         STATE::r_pause_area = {};
         Frame();
-        EXPECT_EQ(STATE::r_pause_area.height > 0.0f, c.marks);
+        EXPECT_EQ(STATE::r_pause_area().height > 0.0f, c.marks);
     }
     // 1920 x 1080: the hint is 86.4 tall and four times as wide; the area reaches up to the top, doubled.
     SetPlatform("pc");
     ProductConfiguration::EnableMovieTakingMode = false;
     STATE::MasterSetRunning(true);
     Frame();
-    EXPECT_NEAR(STATE::r_pause_area.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(STATE::r_pause_area.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(STATE::r_pause_area.width, 345.6f, 1e-2f);
-    EXPECT_NEAR(STATE::r_pause_area.height, 172.8f, 1e-2f);
+    EXPECT_NEAR(STATE::r_pause_area().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(STATE::r_pause_area().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(STATE::r_pause_area().width, 345.6f, 1e-2f);
+    EXPECT_NEAR(STATE::r_pause_area().height, 172.8f, 1e-2f);
 }
 
 TEST_F(HudTest, FitsAPhoneHeldUpright) {

@@ -202,8 +202,8 @@ TEST_F(SceneryTest, DistantSceneryStandsBelowAndBeyondThePlayOfTheChaseView) {
     EXPECT_EQ(names, (std::vector<std::string>{"basestar1", "bg16", "rocketage1"}));
 
     float worldReach = 0.0f;
-    for (const glm::vec3& corner : {PlaneOfActionManager::o3UL, PlaneOfActionManager::o3UR,
-                                    PlaneOfActionManager::o3LL, PlaneOfActionManager::o3LR})
+    for (const glm::vec3& corner : {PlaneOfActionManager::o3UL(), PlaneOfActionManager::o3UR(),
+                                    PlaneOfActionManager::o3LL(), PlaneOfActionManager::o3LR()})
         worldReach = std::max(worldReach, glm::length(glm::vec2(corner.x, corner.z)));
     ASSERT_GT(worldReach, 10.0f);
     int renderers = 0;
@@ -250,8 +250,8 @@ TEST_F(SceneryTest, ScreenshotPoseDrawsAPlausibleGameAndKeepsItRunning) {
         EXPECT_LE(STATE::score, 79990);
         EXPECT_GE(STATE::ships, 1);
         EXPECT_LE(STATE::ships, 4);
-        lowest = std::min(lowest, STATE::score);
-        highest = std::max(highest, STATE::score);
+        lowest = std::min<int>(lowest, STATE::score);
+        highest = std::max<int>(highest, STATE::score);
         EXPECT_NE(pose->GetComponent<HUDForZunn>(), nullptr);
         EXPECT_NE(pose->GetComponent<PauseMenu>(), nullptr);
         engine::Destroy(pose);

@@ -31,6 +31,7 @@
 #include "presentation/MR.h"
 #include "presentation/OurStyles.h"
 #include "presentation/RegisterPresentation.h"
+#include "settings/PersistentSingleton.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 #include "varpod/VPM.h"
@@ -44,7 +45,6 @@ class ScreenTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetGameStatics();
         engine::Input::ClearAxes();
         engine::DefineDefaultAxes();
         RegisterPresentationAssets();
@@ -52,31 +52,6 @@ protected:
         SetScreen(1920, 1080);
     }
 
-    void TearDown() override {
-        EngineTest::TearDown();
-        ResetGameStatics();
-    }
-
-    static void ResetGameStatics() {
-        STATE::ResetForTests();
-        SETTINGS::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        VPM::ResetForTests();
-        LAZY::ResetForTests();
-        AUDIO::ResetForTests();
-        configure::ResetForTests();
-        MyInput::ResetForTests();
-        Bindings::ResetForTests();
-        MovementControlOptions::ResetForTests();
-        OurStyles::Reset();
-        CTRLR::ResetForTests();
-        CameraColorController::ResetForTests();
-        uibuttonsUpperAreaSensor::ResetForTests();
-        controls::ResetForTests();
-        PlaneOfActionManager::ResetForTests();
-        engine::Gui::Reset();
-        engine::RenderSettings::Reset();
-    }
 
     // "pc", "tv" or "touch": what the app registers for --platform.
     void SetPlatform(const std::string& kind) {
@@ -85,8 +60,8 @@ protected:
             if (kind == "touch") return nullptr;  // touch devices have no such resource
             return std::make_shared<engine::TextAsset>(kind);
         });
-        configure::ResetForTests();
-        Bindings::ResetForTests();  // its defaults follow the device
+        PersistentSingleton<configure>::Forget();  // read again at the next use
+        PersistentSingleton<Bindings>::Forget();  // its defaults follow the device
     }
 
     static void SetScreen(int width, int height) {

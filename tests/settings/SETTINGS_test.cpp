@@ -25,16 +25,8 @@ protected:
         UseShippedVarpods();
         ResetStatics();
     }
-    void TearDown() override {
-        ProductConfiguration::ResetForTests();
-        EngineTest::TearDown();
-    }
     // What a new process starts with.
     static void ResetStatics() {
-        SETTINGS::ResetForTests();
-        ProductConfiguration::ResetForTests();
-        HighScoreLocal::ResetForTests();
-        STATE::ResetForTests();
     }
     void RestartProcess() {
         RestartEngine();

@@ -12,13 +12,8 @@
 // builds them: configured on an inactive object, then activated.
 class BoundTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        VPM::ResetForTests();
-    }
     void TearDown() override {
         world().Clear();
-        VPM::ResetForTests();
         EngineTest::TearDown();
     }
 

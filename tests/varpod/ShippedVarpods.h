@@ -17,7 +17,7 @@ inline std::string SourceAssetsFolder() {
 inline void UseShippedVarpods() {
     engine::Resources::Reset();
     engine::Resources::AddRoot(SourceAssetsFolder());
-    VPM::ResetForTests();
+    VPM::dirty = false;
 }
 
 inline int CountOf(const std::string& haystack, const std::string& needle) {

@@ -29,7 +29,6 @@ protected:
         engine::Resources::Reset();
         engine::Resources::Register(VPM::s_AllVarpodsAsset,
                                     [] { return std::make_shared<engine::TextAsset>(kTestCollection); });
-        VPM::ResetForTests();
     }
     static std::string Stored(const std::string& name) { return Prefs::GetString(Varpod::s_PersistentKeyPrefix + name, "<absent>"); }
 };

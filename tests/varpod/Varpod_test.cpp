@@ -37,7 +37,6 @@ struct Probe {
         varpod.TheData = std::move(text);
         varpod.Save = saved;
         varpod.OnChanged.Add(this, [this](Varpod&) { ++notified; });
-        VPM::ResetForTests();
     }
 };
 
@@ -197,7 +196,6 @@ TEST(VarpodTest, IfDifferentSettersCompareTheirOwnReading) {
 TEST(VarpodTest, OneChangeNotifiesInOrderThenOnceOnlyThenMarksDirty) {
     Varpod v;
     v.Save = true;
-    VPM::ResetForTests();
     std::vector<std::string> calls;
     v.OnChanged.Add(&calls, [&](Varpod& p) { calls.push_back("first " + p.Value() + (VPM::dirty ? " dirty" : "")); });
     v.OnChanged.Add(nullptr, [&](Varpod&) { calls.push_back("second"); });

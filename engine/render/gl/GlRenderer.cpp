@@ -358,8 +358,8 @@ void GlRenderer::Impl::ReadLight() {
         light.direction = l->direction();
         light.color = glm::vec3(l->color) * l->intensity;
     }
-    light.ambient = glm::vec3(RenderSettings::ambientLight);
-    if (RenderSettings::fog) light.fog = glm::vec4(glm::vec3(RenderSettings::fogColor), RenderSettings::fogDensity);
+    light.ambient = glm::vec3(RenderSettings::ambientLight());
+    if (RenderSettings::fog) light.fog = glm::vec4(glm::vec3(RenderSettings::fogColor()), RenderSettings::fogDensity());
 }
 
 void GlRenderer::Impl::BuildPass(const Camera& camera, int width, int height, CameraPass& pass) {
@@ -598,7 +598,7 @@ void GlRenderer::Impl::DrawPass(const CameraPass& pass) {
     // A sky of one colour and no faces is only a clear colour: a software rasteriser would spend a
     // millisecond or more filling the screen with it.
     const Camera& camera = *pass.camera;
-    const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox.get() : nullptr;
+    const Material* sky = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skybox().get() : nullptr;
     const unsigned cube = sky ? cache.GetSkyCube(*sky) : 0;
     const bool plainSky = sky && !cube && sky->skyTopColor == sky->skyBottomColor;
     Clear(camera, plainSky ? sky->skyTopColor : camera.backgroundColor);

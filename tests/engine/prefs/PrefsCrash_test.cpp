@@ -113,7 +113,7 @@ TEST_F(PrefsCrashTest, AKilledWriterNeverLosesOrCorruptsACompletedSave) {
         ASSERT_TRUE(found == completed || found == completed + 1) << found << " after " << completed;
         if (found != 0) ExpectSave(found);
         completed = found;
-        Prefs::ResetForTests();
+        Prefs::Abandon();
     }
     EXPECT_TRUE(FilesStartingWith("prefs.sqlite3.damaged").empty());
 }

@@ -124,7 +124,7 @@ protected:
         for (const std::string& key : keys)
             if (Prefs::HasKey(key)) values[key] = {Prefs::GetInt(key), Prefs::GetFloat(key), Prefs::GetString(key)};
         ASSERT_EQ(values.size(), 121u);
-        Prefs::ResetForTests();
+        Prefs::Abandon();
         intact   = ReadFile(StorePath());
         lastGood = ReadFile(dir + "/" + copyName);
         // Thousands of rebuilds, each synced to disk several times: in memory where the system has it.
@@ -152,7 +152,7 @@ protected:
         std::filesystem::create_directory(folder);
         if (store) WriteFile(folder + "/" + Prefs::fileName, *store);
         if (copy) WriteFile(folder + "/" + copyName, *copy);
-        Prefs::ResetForTests();
+        Prefs::Abandon();
         Outcome   outcome;
         const auto start = std::chrono::steady_clock::now();
         testing::internal::CaptureStderr();
@@ -166,7 +166,7 @@ protected:
             if (KeepsLarger(key) && (!Prefs::HasKey(key) || now.integer < value.integer || now.real < value.real))
                 ++outcome.belowCopy;
         }
-        Prefs::ResetForTests();
+        Prefs::Abandon();
         for (const auto& [name, original] : {std::pair{std::string(Prefs::fileName), store}, {copyName, copy}}) {
             if (!original) continue;
             bool kept = ReadFile(folder + "/" + name) == *original;
@@ -324,7 +324,7 @@ TEST_F(PrefsDamageTableTest, AnythingButAFileIsRefusedAtOnceNamedAndNothingSaved
             std::filesystem::create_directory(folder);
             if (name != Prefs::fileName) WriteFile(folder + "/" + Prefs::fileName, intact);
             ASSERT_TRUE(c.make(folder + "/" + name)) << what;
-            Prefs::ResetForTests();
+            Prefs::Abandon();
             const auto start = std::chrono::steady_clock::now();
             testing::internal::CaptureStderr();
             Prefs::Open(folder);
@@ -340,7 +340,7 @@ TEST_F(PrefsDamageTableTest, AnythingButAFileIsRefusedAtOnceNamedAndNothingSaved
             EXPECT_FALSE(Prefs::SaveLastGood()) << what;
             Prefs::Close();
             if (name != Prefs::fileName) { EXPECT_TRUE(ReadFile(folder + "/" + Prefs::fileName) == intact) << what; }
-            Prefs::ResetForTests();
+            Prefs::Abandon();
             std::filesystem::remove_all(folder);
         }
 }

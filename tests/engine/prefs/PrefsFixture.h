@@ -55,11 +55,9 @@ protected:
         char pattern[] = "/tmp/skarvers-prefs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        engine::Prefs::ResetForTests();
     }
 
     void TearDown() override {
-        engine::Prefs::ResetForTests();
         std::filesystem::remove_all(dir);
     }
 
@@ -67,7 +65,7 @@ protected:
 
     // Drops memory without saving, then loads what the file holds.
     void ReloadFromDisk() {
-        engine::Prefs::ResetForTests();
+        engine::Prefs::Abandon();
         ASSERT_TRUE(engine::Prefs::Open(dir));
     }
 

@@ -227,7 +227,7 @@ TEST_F(PrefsOddStoreTest, AReadOnlyFolderIsReadNoticedAndWrittenOnceWritableAgai
     if (child == 0) {
         if (root) CHILD_CHECK(setgid(nobody) == 0 && setuid(nobody) == 0);
         CHILD_CHECK(chmod(dir.c_str(), 0555) == 0);
-        Prefs::ResetForTests();
+        Prefs::Abandon();
         Prefs::Open(dir);
         CHILD_CHECK(Prefs::GetInt("hszunnbasic-99") == 9000);
         CHILD_CHECK(Prefs::Notice() == PrefsNotice::NotSaved);

@@ -25,10 +25,8 @@ protected:
         ASSERT_GT(server_->Bind(error), 0) << error;
         server_->Start();
         GlobalHighScoreTable::BASEURL = server_->BaseUrl();
-        highscores::ResetForTests();
     }
     void TearDown() override {
-        highscores::ResetForTests();
         server_->Stop();
         OnlineTest::TearDown();
     }
@@ -50,7 +48,7 @@ TEST_F(HighScoreScreenOnlineTest, AFinishedGameIsRankedAndTheScreenShowsItAsTheG
 
     ASSERT_TRUE(RunUntil([&] {
         highscores::UpdateCheckGlobalHighScoreTable();
-        return highscores::ghse.has_value() && highscores::ghse->Score == 42000;
+        return highscores::ghse().has_value() && highscores::ghse()->Score == 42000;
     }));
     EXPECT_EQ(highscores::ghse->Wave, 5);
     EXPECT_EQ(highscores::ghse->Comment, "") << "the service's best, not a report of the local one";
