@@ -37,7 +37,7 @@ int LiveControllers() {
 }
 
 // The play scene is up once its world manager has made its lists.
-bool PlayIsUp() { return InteractionManager::aliens.has_value() && engine::FindComponent<InteractionManager>() != nullptr; }
+bool PlayIsUp() { return InteractionManager::aliens().has_value() && engine::FindComponent<InteractionManager>() != nullptr; }
 
 std::string ForceName(const GalaxySector& s) { return s.EnemyCount >= 3 ? "ENEMY TASK FORCE" : "ENEMY PATROL"; }
 
@@ -64,7 +64,7 @@ engine::Routine SectorController::OpenWarpgateLater() {
     co_await engine::WaitUntil([this] { return arrived_ && ForceLeft() == 0; });
     Warpgate::Create();
     GameEvents::Message.Raise("GATE OPEN", CampaignRules::LineForGate);
-    if (SkarversGameController* rgc = STATE::RGC.Get()) {
+    if (SkarversGameController* rgc = STATE::RGC().Get()) {
         rgc->CountGateOpened();
         if (rgc->GatesOpened() <= CampaignRules::CoastHintGates)
             GameEvents::Message.Raise("COAST IN, NO THRUST", CampaignRules::LineForHint);
@@ -84,7 +84,7 @@ int SectorController::ForceLeft() const {
 // The play scene has set its ship up afresh; what the sector gives or asks is applied over that.
 void SectorController::Arrive() {
     arrived_ = true;
-    SkarversGameController* rgc = STATE::RGC.Get();
+    SkarversGameController* rgc = STATE::RGC().Get();
     STATE::Shields = rgc ? rgc->CarriedShields() : STATE::Shields;
     if (!sector) return;
     if (sector->StarbaseCount > 0) {
@@ -112,7 +112,7 @@ void SectorController::Update() {
     if (forceTotal_ == 0 || clearedHere_ || !PlayIsUp()) return;
     if (ForceLeft() == 0) {
         clearedHere_ = true;
-        if (SkarversGameController* rgc = STATE::RGC.Get()) rgc->ClearSector(sector);
+        if (SkarversGameController* rgc = STATE::RGC().Get()) rgc->ClearSector(sector);
         return;
     }
     SendSaucers(engine::Time::DeltaTime());

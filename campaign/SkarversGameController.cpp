@@ -111,7 +111,7 @@ void SkarversGameController::ClearSector(GalaxySector* sector) {
 
 engine::Routine SkarversGameController::EndInVictory() {
     co_await engine::WaitRealSeconds(CampaignRules::VictoryScreenSeconds);
-    if (STATE::RGC.Get() == this) STATE::GameOver();
+    if (STATE::RGC().Get() == this) STATE::GameOver();
 }
 
 int SkarversGameController::FuelBonus() const {

@@ -179,7 +179,7 @@ void HUDForSkarvers2::BuildCampaignParts(engine::Object* canvas) {
 
 void HUDForSkarvers2::ShowSector() {
     engine::ui::Text* text = sectorText_.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     if (!text || !rgc) return;
     std::string s = "SECTOR " + SectorName(rgc->PlayerSectorX(), rgc->PlayerSectorY());
     s += "\nSHIPS LEFT " + std::to_string(STATE::ships);
@@ -227,7 +227,7 @@ void HUDForSkarvers2::PointAtGate() {
 
 void HUDForSkarvers2::ShowVictory() {
     engine::Object* victory = victory_.Get();
-    const SkarversGameController* rgc = STATE::RGC.Get();
+    const SkarversGameController* rgc = STATE::RGC().Get();
     const bool won = rgc && rgc->Won();
     if (!victory || won == victory->activeSelf()) return;
     victory->SetActive(won);

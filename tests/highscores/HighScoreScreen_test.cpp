@@ -205,7 +205,7 @@ TEST_F(HighScoreScreenTest, TheRankNoteNeverRunsUnderTheModeButton) {
                              Size{390, 844, false}, Size{2532, 1170, true}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         dynamic_cast<engine::HeadlessPlatform&>(engine::Platform::Get()).SetScreenSize(size.width, size.height);
-        OurStyles::ResetForTests();
+        OurStyles::Reset();  // sizes follow the screen
         HighScoreLocal::ClearAll();
         RecordScores(ZunnViewMode::BASIC, {240});
         OpenScreen();

@@ -101,14 +101,14 @@ protected:
         LoadScene(initgame::s_SceneName);
         RunFrames(3);
         ASSERT_EQ(ActiveScene(), playing_micro::s_SceneName);
-        for (int f = 0; f < 600 && !STATE::pc1.Get(); ++f) RunFrames(1);  // the ship arrives
-        ASSERT_NE(STATE::pc1.Get(), nullptr);
+        for (int f = 0; f < 600 && !STATE::pc1().Get(); ++f) RunFrames(1);  // the ship arrives
+        ASSERT_NE(STATE::pc1().Get(), nullptr);
     }
 
     // Frames with the rocks, saucers and bombs taken away as they come: nothing ends the ship's flight.
     void RunClear(int frames) {
         for (int f = 0; f < frames; ++f) {
-            for (auto* list : {&InteractionManager::asteroids, &InteractionManager::aliens, &InteractionManager::bombs})
+            for (auto* list : {&InteractionManager::asteroids(), &InteractionManager::aliens(), &InteractionManager::bombs()})
                 if (*list)
                     for (const auto& ref : **list)
                         if (ref) engine::Destroy(ref.Get());
@@ -116,7 +116,7 @@ protected:
         }
     }
 
-    float Speed() const { return STATE::pc1.Get() ? glm::length(STATE::pc1.Get()->velocity) : -1.0f; }
+    float Speed() const { return STATE::pc1().Get() ? glm::length(STATE::pc1().Get()->velocity) : -1.0f; }
 
     // The ship's speed after holding `key` for half a second of a fresh game.
     float SpeedAfterHolding(KeyCode key) {
@@ -157,7 +157,6 @@ TEST_F(BindingsPlayTest, TheKeyboardHelpNamesTheChosenKeys) {
     Bindings::Instance().Override(Action::Pause, KeyCode::P);
     Bindings::Instance().Override(Action::Phase, KeyCode::Q);
     EXPECT_EQ(STATE::s_PauseButtonTextString(), "press P to pause\npress Q to phase");
-    GameEvents::ResetForTests();
 }
 
 TEST_F(BindingsPlayTest, ASwapIsStoredForBothActionsAndNamedInTheMessage) {

@@ -88,7 +88,7 @@ protected:
     }
 
     static void ClearTheSky() {
-        for (auto* list : {&InteractionManager::asteroids, &InteractionManager::aliens, &InteractionManager::bombs})
+        for (auto* list : {&InteractionManager::asteroids(), &InteractionManager::aliens(), &InteractionManager::bombs()})
             if (*list)
                 for (const auto& ref : **list)
                     if (ref) engine::Destroy(ref.Get());
@@ -107,7 +107,7 @@ protected:
             STATE::ships = 50;
             ClearTheSky();
             if (f % 40 == 0) Press(KeyCode::Tab);
-            PlayerController1* ship = STATE::pc1.Get();
+            PlayerController1* ship = STATE::pc1().Get();
             if (f % 90 == 45 && ship && ship->GetObject()->activeSelf()) {
                 ship->velocity = glm::vec3(0.0f, 0.0f, 30.0f);  // a fast death flashes brightest
                 ship->YouAreDead("test");

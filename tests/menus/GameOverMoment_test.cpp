@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(STATE::pc1);
         STATE::score = 12345;
         STATE::ships = 0;
-        STATE::pc1.Get()->YouWereShotByAnAlien({1.0f, 0.0f, 0.0f});
+        STATE::pc1().Get()->YouWereShotByAnAlien({1.0f, 0.0f, 0.0f});
         std::vector<RegionCounts> frames;
         for (int i = 0; i < 600 && Active() != mainmenu::s_Highscores; ++i) {
             RunFrames(1);
@@ -72,7 +72,7 @@ TEST_F(GameOverMomentTest, NoPanelWhileShipsRemainOrOnATelevision) {
     RunFrames(200);
     ASSERT_TRUE(STATE::pc1);
     STATE::ships = 1;
-    STATE::pc1.Get()->YouWereShotByAnAlien({1.0f, 0.0f, 0.0f});
+    STATE::pc1().Get()->YouWereShotByAnAlien({1.0f, 0.0f, 0.0f});
     RunFrames(30);
     EXPECT_FALSE(HUDForZunn::ShowsGameOver());
     EXPECT_EQ(Drawn(HUDForZunn::GameOverRect()).backing, 0);
