@@ -209,7 +209,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
         .AddRaw("interval_ms", figures(run.intervalMs))
         .AddRaw("scene_first_frame_ms", hitches)
         .Add("scenes", engine::SceneManager::History())
-        .Add("store_notice", static_cast<long>(mainmenu::s_StoreNotice))
+        .Add("store_notice", static_cast<long>(mainmenu::s_StoreNotice()))
         .Add("context_losses", run.contextLosses)
         .Add("context_restores", run.contextRestores)
         .Add("touch", static_cast<long>(configure::Instance().hasTouch()))
