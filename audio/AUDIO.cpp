@@ -106,7 +106,7 @@ engine::Object* AUDIO::PlaySmallBoom() { return Play(OneOfThree("fx_akai_boom", 
 engine::Object* AUDIO::PlayShortShot() { return Play(OneOfThree("shortshot", 1)); }
 
 void AUDIO::PlaceAt(engine::Object* sourceObject, const glm::vec3& where) {
-    if (!sourceObject) return;
+    if (!sourceObject) return;  // Play() gives null for a clip the scene never got
     sourceObject->transform().SetPosition(where);
     for (engine::AudioSource* source : sourceObject->GetComponents<engine::AudioSource>()) source->panFromPosition = true;
 }

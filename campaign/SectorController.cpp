@@ -86,7 +86,7 @@ void SectorController::Arrive() {
     arrived_ = true;
     SkarversGameController* rgc = STATE::RGC().Get();
     STATE::Shields = rgc ? rgc->CarriedShields() : STATE::Shields;
-    if (!sector) return;
+    if (!sector) return;  // a play scene run outside the campaign has no sector
     if (sector->StarbaseCount > 0) {
         STATE::Shields = STATE::MaxShields;
         STATE::ships += CampaignRules::StarbaseShips;

@@ -53,7 +53,7 @@ void SkarversGameController::OnDestroy() {
 }
 
 void SkarversGameController::EnterSector(GalaxySector* sector) {
-    if (!sector) return;
+    if (!sector) return;  // a cursor on no sector enters nothing
     SC = SectorController::Create(sector);
     SetPlayerSectorX(sector->x);
     SetPlayerSectorY(sector->y);
@@ -88,7 +88,7 @@ bool SkarversGameController::IsCleared(int x, int y) const {
 
 int SkarversGameController::ForcesLeft() const {
     int n = 0;
-    if (!galaxy_) return n;
+    if (!galaxy_) return n;  // before the galaxy is made
     for (int y = 0; y < galaxy_->ySectors(); ++y)
         for (int x = 0; x < galaxy_->xSectors(); ++x)
             if (galaxy_->at(x, y)->EnemyCount > 0 && !IsCleared(x, y)) ++n;

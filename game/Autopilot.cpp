@@ -159,7 +159,7 @@ void Autopilot::Fly() {
     float saucerHeading = ship->angle;
 
     auto consider = [&](const InteractionManager::ObjectList* list, bool target, float& bestAimTime, float& aimHeading) {
-        if (!list) return;
+        if (!list) return;  // the wave has not made this list yet
         for (const engine::ObjectRef& ref : *list) {
             engine::Object* o = ref.Get();
             if (!o || o->IsDestroyed() || !o->activeInHierarchy()) continue;

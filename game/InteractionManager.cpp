@@ -272,7 +272,7 @@ int InteractionManager::SmallSaucerChancePercent(int wave) {
 // ---- collisions ----
 
 void InteractionManager::UpdateCollisions() {
-    if (!AllListsPresent()) return;
+    if (!AllListsPresent()) return;  // the lists come with the play scene; a rule test may run without them
     Prune(*shots);
     Prune(*bombs);
     Prune(*asteroids);

@@ -22,7 +22,7 @@ void PhazeController::DestroyThyself() { engine::Destroy(GetObject()); }
 void PhazeController::Start() {
     StartedPhazeIn = false;
     PlayerController1* ship = STATE::pc1().Get();
-    if (!ship) return;
+    if (!ship) return;  // no ship in play (yet): nothing to phase in
     AUDIO::PlayPhaze();
     ShowEffect(PhazeOutEffect);
     ship->SetPhazedState(false);

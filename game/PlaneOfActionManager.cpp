@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 
@@ -58,6 +59,7 @@ glm::vec3 PlaneOfActionManager::GenerateRandomEdgePosition(float ExtraPercentage
 }
 
 bool PlaneOfActionManager::TrapezoidalWrapAround(engine::Object* go, bool DestroyInsteadOfWrap, float ExtraPercentageOfRoom) {
+    ENGINE_ASSERT("game", go != nullptr);  // callers pass their own object
     if (!go) return false;
     engine::Transform& t = go->transform();
     glm::vec3 pos = t.position();
@@ -92,6 +94,7 @@ bool PlaneOfActionManager::TrapezoidalWrapAround(engine::Object* go, bool Destro
 }
 
 bool PlaneOfActionManager::CheckIsVisible(engine::Object* go, float extraDistance) {
+    ENGINE_ASSERT("game", go != nullptr);
     if (!go) return false;
     const glm::vec3 pos = go->transform().position();
     if (pos.z > v3UL().z + extraDistance) return false;

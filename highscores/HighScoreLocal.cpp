@@ -51,7 +51,7 @@ std::vector<int>& HighScoreLocal::HighScoresZunnBasic() {
 }
 
 int HighScoreLocal::GetScore(int n) {
-    if (n < 0 || n >= MAXSCORES) return 0;
+    if (n < 0 || n >= MAXSCORES) return 0;  // past the table reads as no score
     return HighScoresZunnBasic()[static_cast<size_t>(MAXSCORES - 1 - n)];
 }
 

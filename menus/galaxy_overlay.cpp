@@ -278,7 +278,7 @@ void galaxy_overlay::UpdateCursorHighlight() {
     rtCursor = {};
     rtPlayer = {};
     const SkarversGameController* rgc = STATE::RGC().Get();
-    if (!rgc) return;
+    if (!rgc) return;  // no campaign running: an empty map
     for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < columns_; ++x)
             if (SectorDisplayElement* cell = Cell(x, y))

@@ -188,7 +188,7 @@ void mainmenu_tv::BuildScene() {
 // Each entry is the exemplar's panel and label copied, one pitch further down.
 void mainmenu_tv::BuildList() {
     engine::ui::Text* exemplar = theListExemplar.Get();
-    if (!exemplar) return;
+    if (!exemplar) return;  // the scene's exemplar label is not there (yet)
     panelPlain_           = UIBuilder::SkinSprite(UIBuilder::Skin::Menu, false);
     panelLit_             = UIBuilder::SkinSprite(UIBuilder::Skin::Menu, true);
     engine::Object* panel = exemplar->GetObject()->parent();

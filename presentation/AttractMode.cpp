@@ -29,7 +29,7 @@ void AttractMode::Start() {
 void AttractMode::Update() {
     if (!cameraAttached) {
         engine::Camera* camera = engine::Camera::Main();
-        if (!camera) return;
+        if (!camera) return;  // the scene's camera is not made yet: attach on a later frame
         CameraMovementController::Attach(camera, false);
         cameraAttached = true;
     }

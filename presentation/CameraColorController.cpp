@@ -51,7 +51,7 @@ void CameraColorController::Start() {
 void CameraColorController::Update() {
     if (SETTINGS::IsThirdPersonCameraMode()) return;
     engine::Camera* camera = GetComponent<engine::Camera>();
-    if (!camera) return;
+    if (!camera) return;  // put on an object without a camera: nothing to tint
     const float     dt    = engine::Time::DeltaTime();
     const glm::vec4 flash = Advance(dt);
     shown_                = Accessibility::ReduceFlashes() ? Soften(shown_, flash, dt) : flash;

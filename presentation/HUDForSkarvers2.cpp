@@ -192,7 +192,7 @@ void HUDForSkarvers2::ShowSector() {
 // The open gate off the screen: an arrow on the screen's edge, pointing at it, with "GATE".
 void HUDForSkarvers2::PointAtGate() {
     engine::Object* pointer = gatePointer_.Get();
-    if (!pointer) return;
+    if (!pointer) return;  // the pointer went with its canvas (scene unloading)
     const Warpgate* gate = engine::FindComponent<Warpgate>();
     glm::vec2 at{0.0f};
     const glm::vec2 screen{MR::ScreenWidth(), MR::ScreenHeight()};

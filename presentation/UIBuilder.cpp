@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/render/Textures.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -57,9 +58,13 @@ Object* UIBuilder::Canvas(const std::string& name, float shortSide, int sortOrde
     return canvas;
 }
 
-void UIBuilder::Activate(Object* canvas) { canvas->SetActive(true); }
+void UIBuilder::Activate(Object* canvas) {
+    ENGINE_ASSERT("ui", canvas != nullptr);
+    canvas->SetActive(true);
+}
 
 Object* UIBuilder::Node(Object* parent, const std::string& name) {
+    ENGINE_ASSERT("ui", parent != nullptr);  // a node outside every canvas is never drawn
     Object* node = engine::CreateObject(name);
     node->SetParent(parent, false);
     RectTransform::Of(*node);
@@ -67,6 +72,7 @@ Object* UIBuilder::Node(Object* parent, const std::string& name) {
 }
 
 RectTransform& UIBuilder::Place(Object* object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot) {
+    ENGINE_ASSERT("ui", object != nullptr);
     RectTransform& rt   = RectTransform::Of(*object);
     rt.anchorMin        = anchor;
     rt.anchorMax        = anchor;
@@ -77,6 +83,7 @@ RectTransform& UIBuilder::Place(Object* object, glm::vec2 anchor, glm::vec2 posi
 }
 
 RectTransform& UIBuilder::Fill(Object* object, float inset) {
+    ENGINE_ASSERT("ui", object != nullptr);
     RectTransform& rt = RectTransform::Of(*object);
     rt.Stretch(inset, inset, inset, inset);
     return rt;
@@ -178,6 +185,7 @@ Object* UIBuilder::LabelledBar(Object* parent, const std::string& name, const st
 std::vector<Object*> UIBuilder::GridOfCells(Object* parent, const std::string& name, int columns, int count,
                                             glm::vec2 cellSize, glm::vec2 spacing,
                                             const std::function<void(Object*, int)>& fill) {
+    ENGINE_ASSERT("ui", columns > 0 && count >= 0 && fill);
     Object* grid = Node(parent, name);
     auto* layout = grid->AddComponent<engine::ui::GridLayoutGroup>();
     layout->cellSize        = cellSize;

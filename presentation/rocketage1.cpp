@@ -33,7 +33,7 @@ void rocketage1::Start() {
 }
 
 void rocketage1::Update() {
-    if (!bodyMaterial) return;
+    if (!bodyMaterial) return;  // a model without the body child: nothing to flash
     // The texture repeats, so only the fraction of the offset shows; dropping whole widths in double
     // precision keeps the scroll smooth however long the clock has run.
     const double offset = std::fmod(ScrollRate * engine::Time::TimeSinceStart(), 1.0);

@@ -9,7 +9,7 @@ void VPAnimatorControl::Gather() {
 
 void VPAnimatorControl::Changed(Varpod& changed) {
     engine::Animator* a = animator.Get();
-    if (!a) return;
+    if (!a) return;  // no animator on the object, or it has gone
     switch (propertyType) {
     case VPAnimatorPropertyType::FLOAT: a->SetFloat(propertyName, changed.fValue()); return;
     case VPAnimatorPropertyType::INT:   a->SetInteger(propertyName, changed.iValue()); return;

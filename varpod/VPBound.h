@@ -43,7 +43,8 @@ private:
     std::vector<std::shared_ptr<Varpod>> listening_;  // what OnDisable takes its listener off, even if a field changed
 };
 
-// The common case: one Varpod, `varpod`, listened to.
+// The common case: one Varpod, `varpod`, listened to. It may be unset (a scene member whose key the
+// definitions lack, or a test with no definitions loaded): the members' Apply() then does nothing.
 class VPBound : public VPLifeCycle {
 public:
     std::shared_ptr<Varpod> varpod;

@@ -103,22 +103,32 @@ void VPM::OnDestroy() {
 
 // ---- accessors
 
-std::shared_ptr<Varpod> VPM::Counters::TimesToMarket() { return I().Get("Counters/TimesToMarket"); }
-std::shared_ptr<Varpod> VPM::Counters::TimesToStatistics() { return I().Get("Counters/TimesToStatistics"); }
-
-std::shared_ptr<Varpod> VPM::Settings::AudioSFX() { return I().Get("Settings/AudioSFX"); }
-std::shared_ptr<Varpod> VPM::Settings::CurrentlyDisplayedControlScheme() {
-    return I().Get("Settings/CurrentlyDisplayedControlScheme");
+namespace {
+// The accessors' keys come from the definitions file, so a key it lacks is a stale accessor, not a
+// runtime case: Get() logs it, and debug builds stop at it.
+std::shared_ptr<Varpod> Defined(const char* key) {
+    std::shared_ptr<Varpod> varpod = VPM::I().Get(key);
+    ENGINE_ASSERT("varpod", varpod != nullptr);
+    return varpod;
 }
-std::shared_ptr<Varpod> VPM::Settings::EnableDPADDirectional() { return I().Get("Settings/EnableDPADDirectional"); }
+}  // namespace
 
-std::shared_ptr<Varpod> VPM::gameoptions2::CursorTV() { return I().Get("gameoptions2/CursorTV"); }
-std::shared_ptr<Varpod> VPM::gameoptions2::Description() { return I().Get("gameoptions2/Description"); }
-std::shared_ptr<Varpod> VPM::gameoptions2::SelectFrom4() { return I().Get("gameoptions2/SelectFrom4"); }
-std::shared_ptr<Varpod> VPM::gameoptions2::SelectGameMode() { return I().Get("gameoptions2/SelectGameMode"); }
-std::shared_ptr<Varpod> VPM::gameoptions2::SelectViewMode() { return I().Get("gameoptions2/SelectViewMode"); }
+std::shared_ptr<Varpod> VPM::Counters::TimesToMarket() { return Defined("Counters/TimesToMarket"); }
+std::shared_ptr<Varpod> VPM::Counters::TimesToStatistics() { return Defined("Counters/TimesToStatistics"); }
 
-std::shared_ptr<Varpod> VPM::HUDForSkarvers2::FuelPercent() { return I().Get("HUDForSkarvers2/FuelPercent"); }
-std::shared_ptr<Varpod> VPM::HUDForSkarvers2::GunenergyPercent() { return I().Get("HUDForSkarvers2/GunenergyPercent"); }
-std::shared_ptr<Varpod> VPM::HUDForSkarvers2::ShieldsPercent() { return I().Get("HUDForSkarvers2/ShieldsPercent"); }
-std::shared_ptr<Varpod> VPM::HUDForSkarvers2::OreSelector() { return I().Get("HUDForSkarvers2/OreSelector"); }
+std::shared_ptr<Varpod> VPM::Settings::AudioSFX() { return Defined("Settings/AudioSFX"); }
+std::shared_ptr<Varpod> VPM::Settings::CurrentlyDisplayedControlScheme() {
+    return Defined("Settings/CurrentlyDisplayedControlScheme");
+}
+std::shared_ptr<Varpod> VPM::Settings::EnableDPADDirectional() { return Defined("Settings/EnableDPADDirectional"); }
+
+std::shared_ptr<Varpod> VPM::gameoptions2::CursorTV() { return Defined("gameoptions2/CursorTV"); }
+std::shared_ptr<Varpod> VPM::gameoptions2::Description() { return Defined("gameoptions2/Description"); }
+std::shared_ptr<Varpod> VPM::gameoptions2::SelectFrom4() { return Defined("gameoptions2/SelectFrom4"); }
+std::shared_ptr<Varpod> VPM::gameoptions2::SelectGameMode() { return Defined("gameoptions2/SelectGameMode"); }
+std::shared_ptr<Varpod> VPM::gameoptions2::SelectViewMode() { return Defined("gameoptions2/SelectViewMode"); }
+
+std::shared_ptr<Varpod> VPM::HUDForSkarvers2::FuelPercent() { return Defined("HUDForSkarvers2/FuelPercent"); }
+std::shared_ptr<Varpod> VPM::HUDForSkarvers2::GunenergyPercent() { return Defined("HUDForSkarvers2/GunenergyPercent"); }
+std::shared_ptr<Varpod> VPM::HUDForSkarvers2::ShieldsPercent() { return Defined("HUDForSkarvers2/ShieldsPercent"); }
+std::shared_ptr<Varpod> VPM::HUDForSkarvers2::OreSelector() { return Defined("HUDForSkarvers2/OreSelector"); }

@@ -16,7 +16,7 @@ void CollectRenderers(engine::Object& o, bool withChildren, std::vector<engine::
 void VPMaterialLookupTable::Apply() {
     if (!varpod) return;
     const auto* material = VPTableEntry(MaterialTable, varpod->iValue(), *this, "VPMaterialLookupTable");
-    if (!material) return;
+    if (!material) return;  // outside the table: VPTableEntry logged it
     std::vector<engine::MeshRenderer*> renderers;
     if (AllChildRenderers) CollectRenderers(*GetObject(), true, renderers);
     else if (auto* r = GetComponent<engine::MeshRenderer>()) renderers.push_back(r);

@@ -74,7 +74,7 @@ void VPUserIntentInputField::Apply() {
 
 void VPUserIntentInputField::Listen() {
     auto* f = field_.Get();
-    if (!f) return;
+    if (!f) return;  // no input field on the object (yet): nothing to listen to
     f->onValueChanged.Add(this, [this](const std::string& text) {
         if (varpodPayload) varpodPayload->SetValue(text);
     });
@@ -112,7 +112,7 @@ std::vector<std::shared_ptr<Varpod>> VPButtonProxy::Listened() const { return {V
 void VPButtonProxy::Changed(Varpod& changed) {
     if (pressing_ || changed.Value() != ValueToWatchFor) return;
     auto* button = GetComponent<engine::ui::Button>();
-    if (!button) return;
+    if (!button) return;  // a proxy on an object without a button has nothing to press
     pressing_ = true;
     button->Press();
     pressing_ = false;

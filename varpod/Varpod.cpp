@@ -197,7 +197,7 @@ std::string Varpod::GetArrayValue(int i) {
 }
 
 void Varpod::SetArrayValue(const std::string& text, int i) {
-    if (i < 0) return;
+    if (i < 0) return;  // no such item: the array stays as it is
     std::vector<std::string> items = GetArray();
     if (items.size() <= static_cast<size_t>(i)) items.resize(static_cast<size_t>(i) + 1);
     items[static_cast<size_t>(i)] = text;

@@ -125,6 +125,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::MarkSurviveSceneLoad(Object* object) {
+    ENGINE_ASSERT("core", object != nullptr);
     if (!object) return;
     Object* root = object->root();
     root->sceneId_ = kSurvivorScene;

@@ -43,7 +43,7 @@ const std::vector<InputAxis>* FindAxis(const std::string& name) {
 
 bool ButtonHeld(const std::string& name, const InputState& state) {
     const std::vector<InputAxis>* axes = FindAxis(name);
-    if (axes == nullptr) return false;
+    if (axes == nullptr) return false;  // not defined (a rule run without the default axes): never held
     return std::any_of(axes->begin(), axes->end(), [&state](const InputAxis& axis) { return axis.ButtonHeld(state); });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/input/PadButton.h"
 
+#include "engine/log/Log.h"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,7 @@ KeyCode PadButtonKeyFromName(const std::string& name) {
 
 std::string PadButtonName(PadButton button) {
     const int index = static_cast<int>(button);
+    ENGINE_ASSERT("input", index >= 0 && index < padButtonCount);
     if (index < 0 || index >= padButtonCount) return {};
     return std::string(namePrefix) + padButtonNames[index];
 }

@@ -84,6 +84,7 @@ RoutineAwait WaitUntil(std::function<bool()> condition) {
 
 void Routines::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
+    ENGINE_ASSERT("routine", h);  // only a moved-from routine is empty
     if (!h) return;
     if (!owner || !OwnerRuns(Ref<Component>(owner))) {
         h.destroy();
