@@ -35,6 +35,9 @@ struct Options {
     // Online service settings in command-line order, as (name, value): "score-service", "telemetry-service",
     // "motd-base", "link-url" (KIND=URL) and "dev"; they override the data folder's settings file.
     std::vector<std::pair<std::string, std::string>> services;
+    // Replays and the daily challenge.
+    std::string replay;              // play this recorded game again instead of a new one
+    bool        daily     = false;   // --start initgame plays today's daily challenge
     bool        help      = false;
     bool        version   = false;
 };

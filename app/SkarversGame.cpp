@@ -24,6 +24,12 @@
 #include "presentation/RegisterPresentation.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
+#include "replay/DailyChallenge.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+
+#include "engine/Engine.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -76,6 +82,39 @@ std::string CountersJson(const CounterSet& cs) {
     return json.str();
 }
 
+// A replay file played again in this run.
+class SkarversPlayback : public Playback {
+public:
+    explicit SkarversPlayback(replay::Replay r) : player_(std::move(r)) {}
+    void Boot() override { player_.ApplySettings(); }
+    bool NextStep(float& step) override { return player_.NextStep(step); }
+    void Finish() override { player_.Finish(); }
+    bool matches() const override { return player_.matches(); }
+    std::string SummaryJson() const override { return player_.SummaryJson(); }
+
+private:
+    replay::ReplayPlayer player_;
+};
+
+std::unique_ptr<Playback> OpenReplay(const std::string& file, Options& options, std::string& error) {
+    replay::Replay r;
+    if (!replay::ReadFile(file, r, error)) return nullptr;
+    if (r.gameMode == static_cast<uint8_t>(ZunnGameMode::SKARVERS)) options.enableCampaign = true;
+    options.platform = r.platform;
+    options.start = "initgame";
+    options.autopilot = false;
+    options.daily = false;
+    options.view.clear();
+    options.gameMode.clear();
+    options.keys.clear();
+    options.services.clear();
+    if (!r.frames.empty() && r.frames.front().width >= 64 && r.frames.front().height >= 64) {
+        options.windowWidth = r.frames.front().width;
+        options.windowHeight = r.frames.front().height;
+    }
+    return std::make_unique<SkarversPlayback>(std::move(r));
+}
+
 }  // namespace
 
 bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
@@ -94,8 +133,11 @@ void RegisterSkarversHooks() {
 Game SkarversGame() {
     Game game;
     game.firstScene = "zeroscene";
-    game.registerAll = [](const Options& options) {
-        ApplyServiceSettings(options);
+    // The run's recorder: every game played is kept in the data folder's replays (not while one plays).
+    auto recorder = std::make_shared<std::unique_ptr<replay::ReplayRecorder>>();
+    game.registerAll = [recorder](const Options& options) {
+        const bool replaying = !options.replay.empty();
+        if (!replaying) ApplyServiceSettings(options);
         if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
         RegisterSkarversHooks();
         RegisterModels();
@@ -109,12 +151,20 @@ Game SkarversGame() {
         if (options.view == "third") SETTINGS::SetzunnViewMode(ZunnViewMode::THIRD);
         if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
         if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
+        if (!replaying && engine::Engine::Current()) {
+            const std::string data = engine::Platform::DataDir();
+            *recorder = std::make_unique<replay::ReplayRecorder>(
+                data.empty() ? std::string() : data + "/" + replay::ReplayLibrary::kFolderName);
+            engine::Engine::Current()->AddStage(recorder->get());
+            if (options.daily) (*recorder)->SetNextDaily(replay::TodayUtc());
+        }
         if (options.autopilot) {
             Autopilot::Create();
             Autopilot::SetKeyPresser([](engine::KeyCode key) { PressKeyNextFrame(static_cast<int>(key)); });
         }
     };
     game.keepsLarger = KeepsLarger;
+    game.openReplay = OpenReplay;
     // The main menu is the device's: on a television the television menu, with its camera scene.
     game.openStart = [](const std::string& scene) {
         if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();

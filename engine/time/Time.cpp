@@ -37,6 +37,11 @@ void Time::BeginFrame(float realStep) {
     time_ += deltaTime_;
 }
 
+void Time::SetTimeSinceStart(double scaled, double unscaled) {
+    time_ = scaled;
+    unscaledTime_ = unscaled;
+}
+
 void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = 0.0f;
     time_ = unscaledTime_ = 0.0;

@@ -23,6 +23,8 @@ public:
     // Called by the engine at the start of a frame with the measured (or fixed) real step.
     static void  BeginFrame(float realStep);
     static void  Reset();
+    // Sets both clocks' readings (a replay picks a game up at the times it began); steps go on as before.
+    static void  SetTimeSinceStart(double scaled, double unscaled);
 
 private:
     static float  deltaTime_;
