@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/StepGrid.h"
 #include "engine/time/Time.h"
 #include "engine/window/web/WebPlatform.h"
 #include "engine/window/web/WebWindow.h"
@@ -78,6 +79,7 @@ struct WebRun {
     double                                lastFrame  = 0.0;  // ms, emscripten_get_now
     double                                lastSync   = 0.0;
     bool                                  startPending = false;
+    engine::StepGrid                      grid;      // frame steps on the grid a replay keeps in a byte
     std::array<double, kStatsFrames>      frameMs{};        // CPU time of each RunFrame, a ring
     std::array<double, kStatsFrames>      intervalMs{};     // time from the frame before, a ring
     size_t                                measured   = 0;
@@ -106,7 +108,7 @@ void Frame(void* user) {
     const int    target = engine::Time::TargetFrameRate();
     const double elapsed = (now - run.lastFrame) / 1000.0;
     if (run.frame > 0 && target > 0 && elapsed + kPacingSlack < 1.0 / target) return;  // a faster screen than the game
-    const float step = run.frame == 0 ? kFirstStep : static_cast<float>(elapsed);
+    const float step = run.frame == 0 ? kFirstStep : run.grid.Snap(static_cast<float>(elapsed));
     run.lastFrame = now;
     run.engine->RunFrame(step);
     run.frameMs[run.measured % kStatsFrames]    = emscripten_get_now() - now;

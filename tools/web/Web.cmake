@@ -17,7 +17,8 @@ set(SKARVERS_WEB_REPLACES
   "/engine/audio/SdlAudioDevice\\.cpp$"
   "/engine/audio/WavFile\\.cpp$"
   "/engine/net/Net\\.cpp$"
-  "/app/WindowStage\\.cpp$")
+  "/app/WindowStage\\.cpp$"
+  "/app/ReplayViewer\\.cpp$")
 
 # Where the page's file system has the assets (tools/web/build.sh packs them there).
 set(SKARVERS_RUNTIME_SOURCE_ASSETS "/assets")
