@@ -25,6 +25,9 @@
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 #include "replay/DailyChallenge.h"
+#include "replay/ReplayHooks.h"
+#include "game/SceneHelper.h"
+#include "game/SceneNames.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -157,6 +160,11 @@ Game SkarversGame() {
                 data.empty() ? std::string() : data + "/" + replay::ReplayLibrary::kFolderName);
             engine::Engine::Current()->AddStage(recorder->get());
             if (options.daily) (*recorder)->SetNextDaily(replay::TodayUtc());
+            replay::ReplayRecorder* r = recorder->get();
+            ReplayHooks::PlayDaily = [r] {
+                r->SetNextDaily(replay::TodayUtc());
+                SceneHelper::LoadScene(SceneNames::Initgame);
+            };
         }
         if (options.autopilot) {
             Autopilot::Create();

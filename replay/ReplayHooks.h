@@ -13,4 +13,6 @@ public:
     // While a replay plays: the sector the recorded player entered in this frame, if one (true); the
     // galaxy map then takes no input of its own.
     static std::function<bool(int& x, int& y)> ReplayedSector;
+    // Starts today's daily challenge (the menus' "DAILY"); unset in a run that keeps no replays.
+    static std::function<void()> PlayDaily;
 };

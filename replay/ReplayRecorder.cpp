@@ -1,6 +1,7 @@
 #include "replay/ReplayRecorder.h"
 
 #include "replay/DailyChallenge.h"
+#include "replay/DailyTable.h"
 #include "replay/ReplayHooks.h"
 #include "replay/ReplayLibrary.h"
 
@@ -152,6 +153,7 @@ void ReplayRecorder::Finish(Ending ending) {
     last_ = std::move(replay_);
     replay_ = Replay{};
     lastPath_.clear();
+    if (last_.dailyDay >= 0 && ending != Ending::Abandoned) DailyTable::Record(last_.dailyDay, last_.result.score);
     if (ending != Ending::GameOver && last_.result.score <= 0) return;  // quit or left before a point
     if (last_.frames.empty() || folder_.empty()) return;
     std::string error;

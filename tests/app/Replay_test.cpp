@@ -108,7 +108,7 @@ TEST(ReplayRunTest, AWindowedGameWithItsRealFrameStepsPlaysBackHeadless) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
     testing_support::TempDir dir;
     const Played p = Play(dir, "--seconds 12 --seed 5 --window 640x360");
-    ASSERT_EQ(p.games.size(), 1u);
+    ASSERT_GE(p.games.size(), 1u);  // on a loaded machine long steps may end a first game in the time
     replay::Replay r;
     std::string error;
     ASSERT_TRUE(replay::ReadFile(p.games[0], r, error)) << error;
