@@ -3,6 +3,7 @@
 #include "server/LeaderboardPage.h"
 #include "server/PostedFields.h"
 #include "server/RateLimiter.h"
+#include "server/ReplayPosts.h"
 #include "server/ScoreCheck.h"
 
 #include <httplib.h>
@@ -63,9 +64,11 @@ struct ScoreServer::Impl {
     WallClock   wall = [] { return static_cast<int64_t>(std::time(nullptr)); };
     int         port = -1;
     std::thread thread;
+    ReplayPosts replays;
 
     Impl(ScoreStore& s, AccessLog& l, const ServerOptions& o)
-        : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient) {}
+        : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient),
+          replays(s, o, [this] { return wall(); }) {}
 
     std::string Address(const httplib::Request& req) const {
         if (options.behindProxy && req.has_header("X-Forwarded-For")) {
@@ -77,6 +80,10 @@ struct ScoreServer::Impl {
 
     // Reads the shared fields of a post and spends the client id's budget; false once answered.
     bool ReadPost(const httplib::Request& req, httplib::Response& res, PostedFields& fields) {
+        if (req.path != "/logreplay" && req.body.size() > kMaxBody) {  // the larger limit is the replays'
+            Answer(res, 413, "the request is too large");
+            return false;
+        }
         if (req.get_header_value("Content-Type").rfind(kForm, 0) != 0) {
             Answer(res, 415, std::string("send the fields as ") + kForm);
             return false;
@@ -120,6 +127,25 @@ struct ScoreServer::Impl {
         Answer(res, 200, score.ranked ? "ok" : "not ranked: " + score.verdict);
     }
 
+    void LogReplay(const httplib::Request& req, httplib::Response& res) {
+        PostedFields fields;
+        if (!ReadPost(req, res, fields)) return;
+        const ReplayPosts::Answer a = replays.Post(fields, req.get_param_value("replay"), Address(req));
+        t_note = a.note;
+        Answer(res, a.status, a.text);
+    }
+
+    // A score table's rows as the query asks (daily=DAY, verified=1); false once answered.
+    bool TableRows(const httplib::Request& req, httplib::Response& res, const std::string& gameid, int limit,
+                   std::vector<StoredScore>& rows, std::string& heading) {
+        std::string error;
+        if (ReplayPosts::Rows(store, gameid, req.get_param_value("daily"), req.get_param_value("verified") == "1", limit,
+                              rows, heading, error))
+            return true;
+        Answer(res, 400, error);
+        return false;
+    }
+
     void LogEvent(const httplib::Request& req, httplib::Response& res) {
         PostedFields fields;
         if (!ReadPost(req, res, fields)) return;
@@ -145,8 +171,12 @@ struct ScoreServer::Impl {
     void GetAll(const httplib::Request& req, httplib::Response& res) {
         std::string gameid;
         if (!req.has_param("gameid")) res.set_content(LeaderboardPage::Index(store.Games(ScoreStore::kMaxListed)), kHtml);
-        else if (GameID(req, res, gameid))
-            res.set_content(LeaderboardPage::Table(gameid, store.Top(gameid, LeaderboardPage::kTableRows)), kHtml);
+        else if (GameID(req, res, gameid)) {
+            std::vector<StoredScore> rows;
+            std::string heading;
+            if (TableRows(req, res, gameid, LeaderboardPage::kTableRows, rows, heading))
+                res.set_content(LeaderboardPage::Table(gameid, rows, heading), kHtml);
+        }
         res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
     }
 
@@ -164,7 +194,9 @@ struct ScoreServer::Impl {
             }
             limit = static_cast<int>(n);
         }
-        res.set_content(LeaderboardPage::ScoresJson(gameid, store.Top(gameid, limit)), kJson);
+        std::vector<StoredScore> rows;
+        std::string heading;
+        if (TableRows(req, res, gameid, limit, rows, heading)) res.set_content(LeaderboardPage::ScoresJson(gameid, rows), kJson);
     }
 
     void Motd(const httplib::Request& req, httplib::Response& res) {
@@ -198,6 +230,7 @@ struct ScoreServer::Impl {
         };
         http->Post("/logscore", guarded(&Impl::LogScore));
         http->Post("/logevent", guarded(&Impl::LogEvent));
+        http->Post("/logreplay", guarded(&Impl::LogReplay));
         http->Get("/getbestx", guarded(&Impl::GetBest));
         http->Get("/getallum", guarded(&Impl::GetAll));
         http->Get("/api/games", guarded(&Impl::ApiGames));
@@ -270,7 +303,7 @@ int ScoreServer::Bind(std::string& error) {
     }
     const size_t threads = static_cast<size_t>(o.threads);
     impl_->http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    impl_->http->set_payload_max_length(kMaxBody);
+    impl_->http->set_payload_max_length(impl_->replays.enabled() ? ReplayPosts::kMaxBody : kMaxBody);
     impl_->http->set_read_timeout(5, 0);
     impl_->http->set_write_timeout(5, 0);
     impl_->http->set_keep_alive_timeout(5);

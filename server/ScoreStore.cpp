@@ -17,6 +17,11 @@ const std::vector<ScoreStore::Migration>& ScoreStore::Migrations() {
             " id {ID}, gameid TEXT NOT NULL, platform TEXT NOT NULL, builddate TEXT NOT NULL,"
             " userid TEXT NOT NULL, event TEXT NOT NULL, address TEXT NOT NULL, received_at BIGINT NOT NULL);"
             "CREATE INDEX events_game ON events (gameid, id);"},
+        // Scores whose replay the server played again to the same end; daily_day: the UTC day of a
+        // daily challenge's game (days since 1970), -1 for any other game.
+        {2, "CREATE TABLE verified_scores (score_id BIGINT NOT NULL PRIMARY KEY, daily_day INTEGER NOT NULL,"
+            " verified_at BIGINT NOT NULL);"
+            "CREATE INDEX verified_daily ON verified_scores (daily_day);"},
     };
     return steps;
 }

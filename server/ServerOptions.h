@@ -18,6 +18,11 @@ struct ServerOptions {
     std::string accessLog = "-";           // "-" = standard output
     int         accessLogMaxMb = 64;
     bool        behindProxy = false;       // take the address from the proxy's X-Forwarded-For
+    // Replays (POST logreplay): the game's executable that plays them again; "" = none verified.
+    std::string verifyWith;
+    int         verifyQueue = 64;          // replays waiting at most; more are stored unverified
+    int         verifyWorkers = 2;         // checks at once (each a child process on a core)
+    int         verifyMemoryMb = 1024;     // each check's address space; 0 = no limit (a sanitizer build)
     bool        help = false, version = false;
 
     static constexpr const char* s_DbVariable = "SKARVERS_SERVER_DB";
