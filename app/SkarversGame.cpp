@@ -19,6 +19,8 @@
 #include "menus/mainmenu.h"
 #include "menus/mainmenu_tv.h"
 #include "highscores/RegisterScoreScreens.h"
+#include "highscores/GlobalHighScoreTable.h"
+#include "highscores/HighScoreLocal.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
 #include "presentation/RegisterPresentation.h"
@@ -160,6 +162,14 @@ Game SkarversGame() {
                 data.empty() ? std::string() : data + "/" + replay::ReplayLibrary::kFolderName);
             engine::Engine::Current()->AddStage(recorder->get());
             if (options.daily) (*recorder)->SetNextDaily(replay::TodayUtc());
+            // A finished game's replay goes to the score service beside its score, to be verified.
+            (*recorder)->onWritten = [](const replay::Replay& r, const std::string&) {
+                if (r.ending == replay::Ending::Abandoned) return;  // no score was posted for it
+                const GlobalHighScoreEntry record = HighScoreLocal::ThisGamesRecord();
+                if (record.Score < HighScoreLocal::MinimumGlobalScore || record.Score != r.result.score) return;
+                const std::vector<uint8_t> bytes = replay::Encode(r);
+                GlobalHighScoreTable::ReportReplay(record, std::string(bytes.begin(), bytes.end()));
+            };
             replay::ReplayRecorder* r = recorder->get();
             ReplayHooks::PlayDaily = [r] {
                 r->SetNextDaily(replay::TodayUtc());

@@ -622,6 +622,55 @@ bool Decode(const std::vector<uint8_t>& bytes, Replay& out, std::string& error) 
     return true;
 }
 
+namespace {
+
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+int Sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '-') return 62;
+    if (c == '_') return 63;
+    return -1;
+}
+
+}  // namespace
+
+bool DecodeBase64Url(const std::string& text, std::string& out) {
+    out.clear();
+    uint32_t bits = 0;
+    int have = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        const int v = Sextet(c);
+        if (v < 0) return false;
+        bits = (bits << 6) | static_cast<uint32_t>(v);
+        have += 6;
+        if (have >= 8) {
+            have -= 8;
+            out.push_back(static_cast<char>((bits >> have) & 0xFF));
+        }
+    }
+    return have < 6;
+}
+
+std::string EncodeBase64Url(const std::string& bytes) {
+    std::string out;
+    uint32_t bits = 0;
+    int have = 0;
+    for (unsigned char c : bytes) {
+        bits = (bits << 8) | c;
+        have += 8;
+        while (have >= 6) {
+            have -= 6;
+            out.push_back(kAlphabet[(bits >> have) & 63]);
+        }
+    }
+    if (have > 0) out.push_back(kAlphabet[(bits << (6 - have)) & 63]);
+    return out;
+}
+
 bool ReadFile(const std::string& path, Replay& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -91,6 +91,11 @@ bool WriteFile(const std::string& path, const Replay& replay, std::string& error
 
 uint32_t Crc32(const uint8_t* data, size_t size);
 
+// A file's bytes as a form field ("logreplay"): base64url without padding, and back (false on any
+// character outside the alphabet or a dangling bit).
+std::string EncodeBase64Url(const std::string& bytes);
+bool        DecodeBase64Url(const std::string& text, std::string& out);
+
 // A command value on the grid the file keeps in a byte or two (1/4096), as a recorder gives it to the
 // ship: a difference no one can feel, and a replay that stays small however the axes ease.
 float SnapCommand(float value);

@@ -31,6 +31,7 @@ const std::vector<Prepared>& Statements() {
         {"events", "SELECT id, gameid, platform, builddate, userid, event, address, received_at FROM events"
                    " WHERE gameid = $1 ORDER BY id DESC LIMIT $2"},
         {"count", "SELECT COUNT(*) FROM scores WHERE gameid = $1"},
+        {"find_unverified", "SELECT id FROM scores WHERE gameid = $1 AND userid = $2 AND score = $3 AND wave = $4 AND ranked = 1 AND received_at >= $5 AND id NOT IN (SELECT score_id FROM verified_scores) ORDER BY id DESC LIMIT 1"},
         {"mark_verified", "INSERT INTO verified_scores (score_id, daily_day, verified_at) VALUES ($1, $2, $3)"
                           " ON CONFLICT (score_id) DO NOTHING"},
         {"top_verified", std::string("SELECT ") + kScoreColumns +
@@ -159,6 +160,14 @@ std::vector<StoredScore> PostgresScoreStore::Top(const std::string& gameid, int 
         std::vector<StoredScore> rows;
         for (const pqxx::row& r : tx.exec_prepared("top", gameid, std::min(limit, kMaxListed))) rows.push_back(ScoreFrom(r));
         return rows;
+    });
+}
+
+std::optional<int64_t> PostgresScoreStore::FindUnverified(const StoredScore& like, int64_t since) {
+    return pool_->Run([&](pqxx::work& tx) -> std::optional<int64_t> {
+        const pqxx::result r = tx.exec_prepared("find_unverified", like.gameid, like.userid, like.entry.Score, like.entry.Wave, since);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<int64_t>();
     });
 }
 

@@ -8,20 +8,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
-
-constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-int Sextet(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '-') return 62;
-    if (c == '_') return 63;
-    return -1;
-}
-
-}  // namespace
 
 ReplayPosts::ReplayPosts(ScoreStore& store, const ServerOptions& options, WallClock wall) : store_(store), wall_(std::move(wall)) {
     if (options.verifyWith.empty()) return;
@@ -32,38 +18,58 @@ ReplayPosts::ReplayPosts(ScoreStore& store, const ServerOptions& options, WallCl
                                                  static_cast<size_t>(options.verifyQueue), options.verifyWorkers);
 }
 
-bool ReplayPosts::DecodeBase64Url(const std::string& text, std::string& out) {
-    out.clear();
-    uint32_t bits = 0;
-    int have = 0;
-    for (char c : text) {
-        if (c == '=') break;
-        const int v = Sextet(c);
-        if (v < 0) return false;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        have += 6;
-        if (have >= 8) {
-            have -= 8;
-            out.push_back(static_cast<char>((bits >> have) & 0xFF));
-        }
-    }
-    return have < 6;
+namespace {
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-std::string ReplayPosts::EncodeBase64Url(const std::string& bytes) {
-    std::string out;
-    uint32_t bits = 0;
-    int have = 0;
-    for (unsigned char c : bytes) {
-        bits = (bits << 8) | c;
-        have += 8;
-        while (have >= 6) {
-            have -= 6;
-            out.push_back(kAlphabet[(bits >> have) & 63]);
+bool Unescape(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int hi = Hex(text[i + 1]), lo = Hex(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += text[i];
         }
     }
-    if (have > 0) out.push_back(kAlphabet[(bits << (6 - have)) & 63]);
-    return out;
+    return true;
+}
+
+}  // namespace
+
+bool ReplayPosts::ReadForm(const std::string& contentType, const std::string& body,
+                           const std::multimap<std::string, std::string>& parsed, std::multimap<std::string, std::string>& form) {
+    if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+        form = parsed;
+        return true;
+    }
+    if (contentType.rfind(kFormType, 0) != 0) return false;
+    form.clear();
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        if (end == std::string::npos) end = body.size();
+        const std::string pair = body.substr(start, end - start);
+        if (!pair.empty()) {
+            const size_t eq = pair.find('=');
+            std::string name, value;
+            if (!Unescape(pair.substr(0, eq), name) || !Unescape(eq == std::string::npos ? "" : pair.substr(eq + 1), value))
+                return false;
+            form.emplace(std::move(name), std::move(value));
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 bool ReplayPosts::Rows(ScoreStore& store, const std::string& gameid, const std::string& daily, bool verifiedOnly, int limit,
@@ -103,7 +109,7 @@ ReplayPosts::Answer ReplayPosts::Post(const PostedFields& fields, const std::str
     if (!error.empty()) return refuse(400, error);
 
     std::string bytes;
-    if (replayField.size() > kMaxReplayBytes * 4 / 3 + 4 || !DecodeBase64Url(replayField, bytes) || bytes.empty())
+    if (replayField.size() > kMaxReplayBytes * 4 / 3 + 4 || !replay::DecodeBase64Url(replayField, bytes) || bytes.empty())
         return refuse(400, "replay must be a replay file in base64url, at most " + std::to_string(kMaxReplayBytes / 1024) + " KiB");
     replay::Replay claimed;
     if (!replay::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), claimed, error)) return refuse(400, "replay: " + error);
@@ -117,8 +123,13 @@ ReplayPosts::Answer ReplayPosts::Post(const PostedFields& fields, const std::str
     score.receivedAt = wall_();
     score.verdict = ScoreCheck::Verdict(score.entry);
     score.ranked = score.verdict.empty();
-    const int64_t id = store_.AddScore(score);
-    if (!score.ranked) return Answer{200, "not ranked: " + score.verdict, score.verdict};
+    if (!score.ranked) {
+        store_.AddScore(score);
+        return Answer{200, "not ranked: " + score.verdict, score.verdict};
+    }
+    // The game posted this score to "logscore" a moment ago: that row is the one to verify.
+    const std::optional<int64_t> posted = store_.FindUnverified(score, score.receivedAt - kSameGameSeconds);
+    const int64_t id = posted ? *posted : store_.AddScore(score);
 
     const int day = claimed.dailyDay;
     ScoreStore& store = store_;

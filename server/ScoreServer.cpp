@@ -80,7 +80,7 @@ struct ScoreServer::Impl {
 
     // Reads the shared fields of a post and spends the client id's budget; false once answered.
     bool ReadPost(const httplib::Request& req, httplib::Response& res, PostedFields& fields) {
-        if (req.path != "/logreplay" && req.body.size() > kMaxBody) {  // the larger limit is the replays'
+        if (req.body.size() > kMaxBody) {  // the larger limit is the replays' alone
             Answer(res, 413, "the request is too large");
             return false;
         }
@@ -128,9 +128,24 @@ struct ScoreServer::Impl {
     }
 
     void LogReplay(const httplib::Request& req, httplib::Response& res) {
+        std::multimap<std::string, std::string> form;
+        if (!ReplayPosts::ReadForm(req.get_header_value("Content-Type"), req.body, req.params, form)) {
+            Answer(res, 415, std::string("send the fields as ") + ReplayPosts::kFormType);
+            return;
+        }
         PostedFields fields;
-        if (!ReadPost(req, res, fields)) return;
-        const ReplayPosts::Answer a = replays.Post(fields, req.get_param_value("replay"), Address(req));
+        std::string error;
+        if (!PostedFields::FromForm(form, fields, error)) {
+            t_note = error;
+            Answer(res, 400, error);
+            return;
+        }
+        if (!perClient.Allow(fields.userid, steady())) {
+            Answer(res, 429, "too many posts from this client id; try again later");
+            return;
+        }
+        const auto replay = form.find("replay");
+        const ReplayPosts::Answer a = replays.Post(fields, replay == form.end() ? "" : replay->second, Address(req));
         t_note = a.note;
         Answer(res, a.status, a.text);
     }

@@ -60,6 +60,9 @@ public:
     virtual std::vector<GameSummary>   Games(int limit) = 0;  // games with a ranked score, by name
     virtual std::vector<StoredEvent>   Events(const std::string& gameid, int limit) = 0;  // newest first
     virtual int64_t CountScores(const std::string& gameid) = 0;  // ranked and rejected
+    // The newest ranked, not yet verified score of the same game id, client id, score and wave stored
+    // since `since` (the "logscore" post of the game whose replay came in), if one.
+    virtual std::optional<int64_t> FindUnverified(const StoredScore& like, int64_t since) = 0;
     // A stored score whose replay was played again to the same end (once; again changes nothing).
     virtual void MarkVerified(int64_t scoreId, int dailyDay, int64_t at) = 0;
     // The verified ranked scores of the game in rank order: of one daily challenge's day, or of any

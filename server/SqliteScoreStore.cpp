@@ -227,6 +227,14 @@ std::vector<StoredScore> SqliteScoreStore::Top(const std::string& gameid, int li
     return rows;
 }
 
+std::optional<int64_t> SqliteScoreStore::FindUnverified(const StoredScore& like, int64_t since) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement query(*this, "SELECT id FROM scores WHERE gameid = ? AND userid = ? AND score = ? AND wave = ? AND ranked = 1 AND received_at >= ? AND id NOT IN (SELECT score_id FROM verified_scores) ORDER BY id DESC LIMIT 1");
+    query.Bind(like.gameid).Bind(like.userid).Bind(int64_t{like.entry.Score}).Bind(int64_t{like.entry.Wave}).Bind(since);
+    if (!query.Step()) return std::nullopt;
+    return query.Int(0);
+}
+
 void SqliteScoreStore::MarkVerified(int64_t scoreId, int dailyDay, int64_t at) {
     Commit([this, scoreId, dailyDay, at] {
         Statement insert(*this, "INSERT OR IGNORE INTO verified_scores (score_id, daily_day, verified_at) VALUES (?, ?, ?)");

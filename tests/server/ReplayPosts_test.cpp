@@ -65,8 +65,8 @@ protected:
     }
     httplib::Result PostReplay(const Game& g, const std::string& bytes, const std::string& userid = "ZRT-0123abcd") {
         httplib::Params fields = Fields(g.Record(), "org.skarvers.arcade-hszunnbasic", userid);
-        fields.emplace("replay", ReplayPosts::EncodeBase64Url(bytes));
-        return Post("/logreplay", fields);
+        fields.emplace("replay", replay::EncodeBase64Url(bytes));
+        return client_->Post("/logreplay", httplib::detail::params_to_query_str(fields), ReplayPosts::kFormType);
     }
     std::string Scores(const std::string& query) {
         auto r = client_->Get(("/api/scores?gameid=org.skarvers.arcade-hszunnbasic" + query).c_str());
@@ -125,6 +125,36 @@ TEST_P(ReplayPostTest, ARealGamesReplayMakesItsScoreVerifiedAndADoctoredOneDoesN
     EXPECT_EQ(PostReplay(game_, "not a replay")->status, 400);
     EXPECT_EQ(Scores("&limit=1000"), before);
     EXPECT_EQ(Scores("&daily=yesterday").substr(0, 3), "400");
+}
+
+TEST_P(ReplayPostTest, TheReplayVerifiesTheScoreTheGamePostedAMomentAgoRatherThanAddingOne) {
+    ASSERT_EQ(Post("/logscore", Fields(game_.Record()))->status, 200);
+    ASSERT_EQ(PostReplay(game_, game_.bytes)->status, 200);
+    ASSERT_TRUE(WaitFor("&verified=1", "\"score\":" + std::to_string(game_.replay.result.score)));
+    const std::string all = Scores("");
+    EXPECT_NE(all.find("\"rank\":1"), std::string::npos);
+    EXPECT_EQ(all.find("\"rank\":2"), std::string::npos) << "one row for the one game: " << all;
+}
+
+TEST_P(ReplayPostTest, TheRealGamePostsItsReplayAndItsScoreIsVerified) {
+    const std::string command = GameBinary() + " --headless --start initgame --autopilot --seconds 900 --seed 3 --data-dir " +
+                                (dir_ / "posting") + " --score-service " + server_->BaseUrl() + " --log-level off > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<GameSummary> games = store_->Games(10);
+    ASSERT_EQ(games.size(), 1u);
+    std::vector<StoredScore> verified;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (verified.empty() && std::chrono::steady_clock::now() < until) {
+        verified = store_->TopVerified(games[0].gameid, -1, 10);
+        if (verified.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(verified.empty()) << "no finished game's score was verified";
+    EXPECT_GE(verified[0].entry.Score, 2000);
+    EXPECT_EQ(verified[0].entry.Comment, "") << "the game's own record, not a score screen's report";
+    auto page = client_->Get(("/getallum?gameid=" + games[0].gameid).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("<td>" + std::to_string(verified[0].entry.Score) + "</td>"), std::string::npos);
+    EXPECT_NE(page->body.find("&#10003;"), std::string::npos);
 }
 
 TEST_P(ReplayPostTest, ABurstOfReplaysIsAnsweredAtOnceAndTheServerStaysResponsive) {
