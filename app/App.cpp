@@ -183,7 +183,7 @@ int Run(const Options& given, const Game& game) {
     // is the same however fast the machine draws.
     const bool realTime = window != nullptr && options.screenshot.empty();
     // A replay's game hears no device: the recorded commands drive it, the keys drive the viewer.
-    engine::CombinedInput input(window && !playback ? &window->input() : nullptr, script.get());
+    engine::CombinedInput input(window && !playback ? &window->input() : nullptr, playback ? nullptr : script.get());
 
     PrepareStore(game);
     engine::EngineConfig config;
@@ -215,7 +215,7 @@ int Run(const Options& given, const Game& game) {
     Presents presents;
     if (realTime) window->SetPaced(true);
     engine::StepGrid grid;
-    ReplayViewer viewer(playback && realTime ? window.get() : nullptr, engine);
+    ReplayViewer viewer(playback && realTime ? window.get() : nullptr, script.get());
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (gStopRequested || engine.quitRequested() || viewer.quit()) break;

@@ -7,7 +7,7 @@
 namespace app {
 
 ReplayViewer::~ReplayViewer() {
-    if (window_ && !drawing_) engine_.AddStage(window_);
+    if (window_) window_->SetDrawing(true);
 }
 
 bool ReplayViewer::Pressed(engine::KeyCode key) const {
@@ -20,7 +20,9 @@ bool ReplayViewer::Hold() {
     if (paused_) window_->PollPlatform();
     before_ = now_;
     now_.Clear();
-    window_->input().Poll(polls_++, now_);
+    window_->input().Poll(polls_, now_);
+    if (script_) script_->Poll(polls_, now_);
+    ++polls_;
     if (Pressed(engine::KeyCode::Space) || Pressed(engine::KeyCode::P)) paused_ = !paused_;
     if (Pressed(engine::KeyCode::Alpha1)) speed_ = 1;
     if (Pressed(engine::KeyCode::Alpha2)) speed_ = 2;
@@ -28,6 +30,7 @@ bool ReplayViewer::Hold() {
     if (Pressed(engine::KeyCode::Escape)) quit_ = true;
     if (!paused_ || quit_) return false;
     // The last frame again: the world as it stands and the GUI pass's list as it was drawn.
+    window_->SetDrawing(true);
     window_->Render();
     window_->EndGui();
     window_->Present();
@@ -36,11 +39,7 @@ bool ReplayViewer::Hold() {
 
 void ReplayViewer::BeforeFrame() {
     if (!window_) return;
-    const bool draw = ++frames_ % speed_ == 0;
-    if (draw == drawing_) return;
-    if (draw) engine_.AddStage(window_);
-    else engine_.RemoveStage(window_);
-    drawing_ = draw;
+    window_->SetDrawing(++frames_ % speed_ == 0);
 }
 
 }  // namespace app

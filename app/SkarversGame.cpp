@@ -91,7 +91,13 @@ std::string CountersJson(const CounterSet& cs) {
 class SkarversPlayback : public Playback {
 public:
     explicit SkarversPlayback(replay::Replay r) : player_(std::move(r)) {}
-    void Boot() override { player_.ApplySettings(); }
+    ~SkarversPlayback() override {
+        if (engine::Engine* e = engine::Engine::Current()) e->RemoveStage(&player_);
+    }
+    void Boot() override {
+        player_.ApplySettings();
+        if (engine::Engine* e = engine::Engine::Current()) e->AddStage(&player_);  // after the window's
+    }
     bool NextStep(float& step) override { return player_.NextStep(step); }
     void Finish() override { player_.Finish(); }
     bool matches() const override { return player_.matches(); }
@@ -111,7 +117,6 @@ std::unique_ptr<Playback> OpenReplay(const std::string& file, Options& options, 
     options.daily = false;
     options.view.clear();
     options.gameMode.clear();
-    options.keys.clear();
     options.services.clear();
     if (!r.frames.empty() && r.frames.front().width >= 64 && r.frames.front().height >= 64) {
         options.windowWidth = r.frames.front().width;

@@ -83,6 +83,13 @@ void ReplayPlayer::ApplySettings() const {
     SETTINGS::SetRepeatfireEnabled(replay_.repeatfire);
 }
 
+void ReplayPlayer::PollPlatform() {
+    if (!began_ || finished_ || next_ == 0) return;
+    const Frame& f = replay_.frames[next_ - 1];
+    if (auto* platform = dynamic_cast<engine::HeadlessPlatform*>(&engine::Platform::Get()))
+        if (f.width > 0 && f.height > 0) platform->SetScreenSize(f.width, f.height);
+}
+
 bool ReplayPlayer::NextStep(float& step) {
     if (finished_) return false;
     if (!began_) {

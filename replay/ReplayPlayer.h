@@ -2,6 +2,8 @@
 
 #include "replay/ReplayFile.h"
 
+#include "engine/Engine.h"
+
 #include <string>
 
 namespace replay {
@@ -11,12 +13,15 @@ namespace replay {
 // step (NextStep sets the clock rate and screen size as recorded); when the ship reads its commands it
 // is given the recorded ones. After the last frame, Finish ends a quit game as it was ended and compares
 // the result with the recorded one.
-class ReplayPlayer {
+class ReplayPlayer : public engine::FrameStage {
 public:
     static constexpr long kMaxBootFrames = 600;  // frames the boot may take to reach the game
 
     explicit ReplayPlayer(Replay replay);
-    ~ReplayPlayer();
+    ~ReplayPlayer() override;
+
+    // As a frame stage after the window's: the frame sees the recorded screen whatever the window did.
+    void PollPlatform() override;
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 

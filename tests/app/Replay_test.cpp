@@ -115,8 +115,9 @@ TEST(ReplayRunTest, AWindowedGameWithItsRealFrameStepsPlaysBackHeadless) {
     EXPECT_GT(r.frames.size(), 600u);
     EXPECT_EQ(r.frames.front().width, 640);
     ExpectEachGameReplays(dir, p, "windowed");
-    // The window's replay itself: played in a window, it ends as recorded too.
-    const Ran shown = RunGame("--summary --replay " + p.games[0], dir / "err");
+    // The window's replay itself: played in a window at 4x, paused a while and resumed, it ends as
+    // recorded too (the viewer's keys count its own polls).
+    const Ran shown = RunGame("--summary --keys 5:Alpha4,40:Space,100:Space --replay " + p.games[0], dir / "err");
     EXPECT_NE(shown.out.find("\"replay\": {\"matches\": true"), std::string::npos) << shown.out << shown.err;
 }
 

@@ -2,7 +2,7 @@
 # Plays N seeded games per view and in the campaign, records each, plays each replay again headless and
 # counts those that end as recorded. Windowed runs (real frame steps under a virtual display) with
 # --window. Four games at a time. SKARVERS_KEEP_MISMATCHES=DIR keeps the replays that did not.
-# Usage: tools/dev/replay_determinism.sh BUILD_DIR [N=100] [SECONDS=90] [--window]
+# Usage: tools/dev/replay_determinism.sh BUILD_DIR [N=100] [SECONDS=90] [--window]   (SKARVERS_KINDS="third" for one kind)
 set -euo pipefail
 bin="$(cd "${1:?build dir}" && pwd)/skarvers"
 n="${2:-100}"
@@ -40,7 +40,7 @@ one() {  # KIND SEED
 export -f one
 export bin work seconds window
 
-for kind in basic third campaign; do
+for kind in ${SKARVERS_KINDS:-basic third campaign}; do
   seq 1 "$n" | xargs -P 4 -I{} bash -c "one $kind {}" > "$work/$kind.txt"
   awk -v k="$kind" '{runs++; games += $3; ok += $4; if ($3 > 0 && $3 == $4) whole++}
     END {printf "%s: %d runs, %d games recorded, %d replayed to the same end; runs whose every game did: %d of %d\n", k, runs, games, ok, whole, runs}' "$work/$kind.txt"
