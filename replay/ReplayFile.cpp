@@ -31,6 +31,7 @@ constexpr uint8_t kScaleChanged   = 0x01;  // in the extended byte
 constexpr uint8_t kScreenChanged  = 0x02;
 constexpr uint8_t kReadToggled    = 0x04;
 constexpr uint8_t kSectorEntered  = 0x08;
+constexpr uint8_t kLiveScale      = 0x10;  // the rate after the events differs from the step's
 // Command values on a grid of 1/4096 are kept as the change of their grid count (an axis easing in or
 // out costs a byte or two); others as their bits.
 constexpr float   kValueUnits     = 4096.0f;
@@ -319,6 +320,7 @@ float CommandValue(const Commands& c, int i) {
 
 bool SameFrame(const Frame& a, const Frame& b) {
     if (FloatBits(a.step) != FloatBits(b.step) || FloatBits(a.scale) != FloatBits(b.scale)) return false;
+    if (FloatBits(a.liveScale) != FloatBits(b.liveScale)) return false;
     if (a.width != b.width || a.height != b.height || a.read != b.read) return false;
     if (a.sectorX >= 0 || b.sectorX >= 0) return false;
     return !a.read || a.commands == b.commands;
@@ -368,6 +370,7 @@ void EncodeFrames(const std::vector<Frame>& frames, Writer& w) {
         if (f.width != prev.width || f.height != prev.height) extended |= kScreenChanged;
         if (f.read != prev.read) extended |= kReadToggled;
         if (f.sectorX >= 0) extended |= kSectorEntered;
+        if (FloatBits(f.liveScale) != FloatBits(f.scale)) extended |= kLiveScale;
         if (f.read) {
             if (CommandFlags(f.commands) != CommandFlags(lastRead)) changes |= kFlagsChanged;
             for (int k = 0; k < 4; ++k)
@@ -379,6 +382,7 @@ void EncodeFrames(const std::vector<Frame>& frames, Writer& w) {
         if (extended) w.U8(extended);
         if (changes & kStepChanged) PutStep(w, f.step, prev.step);
         if (extended & kScaleChanged) w.F32(f.scale);
+        if (extended & kLiveScale) w.F32(f.liveScale);
         if (extended & kScreenChanged) {
             w.Var(static_cast<uint32_t>(f.width));
             w.Var(static_cast<uint32_t>(f.height));
@@ -419,7 +423,7 @@ bool DecodeFrames(Reader& r, uint32_t count, std::vector<Frame>& frames, std::st
             continue;
         }
         uint8_t extended = 0;
-        if ((token & kExtended) && (!r.U8(extended) || extended == 0 || extended > 15)) return fail("an unknown frame token");
+        if ((token & kExtended) && (!r.U8(extended) || extended == 0 || extended > 31)) return fail("an unknown frame token");
         Frame f = prev;
         f.commands = lastRead;
         if (token & kStepChanged) {
@@ -435,6 +439,8 @@ bool DecodeFrames(Reader& r, uint32_t count, std::vector<Frame>& frames, std::st
             }
         }
         if ((extended & kScaleChanged) && !r.F32(f.scale)) return fail("the frames are cut short");
+        f.liveScale = f.scale;
+        if ((extended & kLiveScale) && !r.F32(f.liveScale)) return fail("the frames are cut short");
         if (extended & kScreenChanged) {
             uint64_t width, height;
             if (!r.Var(width) || !r.Var(height)) return fail("the frames are cut short");

@@ -32,7 +32,8 @@ struct Commands {
 
 struct Frame {
     float    step   = 0.0f;             // the real step given to the frame, seconds
-    float    scale  = 1.0f;             // the game clock's rate during it (0 while paused)
+    float    scale  = 1.0f;             // the game clock's rate its step was taken with (0 while paused)
+    float    liveScale = 1.0f;          // the rate once the platform's events were in (a lost focus pauses)
     int32_t  width  = 0;                // the screen, pixels
     int32_t  height = 0;
     bool     read   = false;            // the ship acted on commands this frame

@@ -86,6 +86,7 @@ void ReplayPlayer::ApplySettings() const {
 void ReplayPlayer::PollPlatform() {
     if (!began_ || finished_ || next_ == 0) return;
     const Frame& f = replay_.frames[next_ - 1];
+    engine::Time::SetTimeScale(f.liveScale);  // a window's lost focus here pauses only if it did then
     if (auto* platform = dynamic_cast<engine::HeadlessPlatform*>(&engine::Platform::Get()))
         if (f.width > 0 && f.height > 0) platform->SetScreenSize(f.width, f.height);
 }

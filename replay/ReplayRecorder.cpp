@@ -139,7 +139,8 @@ void ReplayRecorder::PollPlatform() {
     }
     frame_ = Frame{};
     frame_.step = engine::Time::UnscaledDeltaTime();
-    frame_.scale = engine::Time::TimeScale();
+    frame_.scale = engine::Time::FrameTimeScale();
+    frame_.liveScale = engine::Time::TimeScale();
     frame_.width = engine::Platform::Get().ScreenWidth();
     frame_.height = engine::Platform::Get().ScreenHeight();
     frameOpen_ = true;

@@ -65,6 +65,7 @@ void ExpectSameFrames(const std::vector<Frame>& a, const std::vector<Frame>& b, 
         SCOPED_TRACE(std::string(name) + " frame " + std::to_string(i));
         EXPECT_EQ(Bits(a[i].step), Bits(b[i].step));
         EXPECT_EQ(Bits(a[i].scale), Bits(b[i].scale));
+        EXPECT_EQ(Bits(a[i].liveScale), Bits(b[i].liveScale));
         EXPECT_EQ(a[i].width, b[i].width);
         EXPECT_EQ(a[i].height, b[i].height);
         EXPECT_EQ(a[i].read, b[i].read);
@@ -126,9 +127,13 @@ TEST(ReplayFileTest, EveryKindOfFrameComesBackBitForBit) {
         {"a pause, a resized window, the ship gone and back, a sector entered",
          [] {
              std::vector<Frame> v(20, Fixed());
+             Frame focusLost = Fixed();  // the step taken running, the clock stopped by the frame's events
+             focusLost.liveScale = 0.0f;
+             v.push_back(focusLost);
              for (int i = 0; i < 30; ++i) {
                  Frame f = Fixed();
                  f.scale = 0.0f;
+                 f.liveScale = 0.0f;
                  v.push_back(f);
              }
              Frame resized = Fixed();
