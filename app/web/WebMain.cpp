@@ -161,6 +161,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_save_store() {
     if (gRun != nullptr) SaveStore();
 }
 
+// The page is going away (pagehide): what a desktop's quit does, so the game in progress keeps its replay
+// when it scored, then the store saved.
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_page_leaving() {
+    if (gRun == nullptr) return;
+    engine::Platform::NotifyQuit();
+    SaveStore();
+}
+
 int main(int argc, char** argv) {
     auto        run = std::make_unique<WebRun>();
     std::string error;

@@ -71,6 +71,6 @@ function(skarvers_web_executable)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
-    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store']")
+    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store','_skarvers_web_page_leaving']")
   skarvers_warnings(skarvers)
 endfunction()
