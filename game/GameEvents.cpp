@@ -12,6 +12,8 @@ engine::Event<int>                     GameEvents::ScoreFinished;
 engine::Event<>                        GameEvents::GameEnded;
 engine::Event<>                        GameEvents::ShipLostInCampaign;
 engine::Event<const std::string&>      GameEvents::Telemetry;
+engine::Event<>                        GameEvents::GameBegan;
+engine::Event<>                        GameEvents::ShipReadsCommands;
 std::function<bool()>                  GameEvents::TelevisionPhazePressed;
 std::function<std::string()>           GameEvents::PauseKeyName;
 std::function<std::string()>           GameEvents::PhaseKeyName;
@@ -26,6 +28,8 @@ void GameEvents::ResetForTests() {
     GameEnded.Clear();
     ShipLostInCampaign.Clear();
     Telemetry.Clear();
+    GameBegan.Clear();
+    ShipReadsCommands.Clear();
     TelevisionPhazePressed = nullptr;
     PauseKeyName           = nullptr;
     PhaseKeyName           = nullptr;

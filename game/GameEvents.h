@@ -24,6 +24,11 @@ public:
     static engine::Event<>                        GameEnded;      // after the score, before the next scene
     static engine::Event<>                        ShipLostInCampaign;  // with ships left: the galaxy map
     static engine::Event<const std::string&>      Telemetry;      // an event text for the telemetry service
+    // A game's state was just reset for its first frame (a replay recorder starts here, a replay picks up).
+    static engine::Event<>                        GameBegan;
+    // The ship is about to act on this frame's commanded inputs of STATE (a recorder reads them, a replay
+    // writes them): the one moment each frame where what the player asked for meets the rules.
+    static engine::Event<>                        ShipReadsCommands;
 
     // What the rules ask of the input layer. Did the television remote's phase-out button go down this
     // frame? Unset, it never did.

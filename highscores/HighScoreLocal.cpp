@@ -20,17 +20,13 @@ std::vector<int> HighScoreLocal::_HighScoresZunnBasic;
 bool             HighScoreLocal::initialized = false;
 int              HighScoreLocal::newEntryRank_ = HighScoreLocal::NoNewEntry;
 
-namespace {
-
-GlobalHighScoreEntry ThisGamesRecord() {
+GlobalHighScoreEntry HighScoreLocal::ThisGamesRecord() {
     const std::string extra = "PowerupCount:" + std::to_string(STATE::PowerupsThisGame) +
                               "/PowerupHighwater:" + std::to_string(STATE::PowerupsHighwater) +
                               "/TotalPlays:" + std::to_string(STATE::cs_alltime().games_completed);
     return GlobalHighScoreEntry(HighScoreLocal::PrefixToUse(), STATE::score,
                                 std::trunc(STATE::cs_thisgame().time_played), STATE::wave, extra);
 }
-
-}  // namespace
 
 void HighScoreLocal::InitOnce() {
     if (initialized) return;

@@ -1,5 +1,7 @@
 #include "menus/mainmenu_tv.h"
 
+#include "replay/ReplayHooks.h"
+
 #include "audio/AUDIO.h"
 #include "audio/Music.h"
 #include "audio/uisounds.h"
@@ -59,10 +61,10 @@ const glm::vec3 kLightAngles{50.0f, -30.0f, 0.0f};  // as the other menus' light
 // The list's layout in canvas units (TelevisionSkin's 1920 x 1080), from the top of the screen.
 constexpr float kTitleTop     = 70.0f;
 constexpr float kTitleHeight  = 130.0f;
-constexpr float kListTop      = 230.0f;
+constexpr float kListTop      = 204.0f;  // six entries and the mode line above the message of the day
 constexpr float kEntryWidth   = 600.0f;
-constexpr float kEntryHeight  = 92.0f;
-constexpr float kEntryPitch   = 106.0f;
+constexpr float kEntryHeight  = 84.0f;
+constexpr float kEntryPitch   = 94.0f;
 constexpr float kModeLineTop  = kListTop + mainmenu_tv::MaxEntries * kEntryPitch + 10.0f;
 constexpr float kOffsetAnchor = 0.28f;  // of the width: left of the score box
 
@@ -261,6 +263,7 @@ void mainmenu_tv::RefreshEntries() {
     switch (mode) {
     case Mode::MAINMENU:
         list = {"PLAY!", ProductConfiguration::EnableSkarvers ? "MODES" : "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"};
+        if (ReplayHooks::PlayDaily) list.insert(list.begin() + 1, "DAILY");
         break;
     case Mode::OPTIONS:
         AudioButtonIndex = 0;
@@ -322,7 +325,12 @@ void mainmenu_tv::ProcessAccept() {
     dwellTimer = 0.0f;
     switch (mode) {
     case Mode::MAINMENU:
-        switch (cursor) {
+        if (ReplayHooks::PlayDaily && cursor == 1) {
+            GoingToPlay = true;
+            CallAfterDelay::Create(PlayDelay, [] { if (ReplayHooks::PlayDaily) ReplayHooks::PlayDaily(); });
+            break;
+        }
+        switch (ReplayHooks::PlayDaily && cursor > 1 ? cursor - 1 : cursor) {
         case 0:
             GoingToPlay = true;
             CallAfterDelay::Create(PlayDelay, [] { SceneHelper::LoadScene(mainmenu::s_Initgame); });

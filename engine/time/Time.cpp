@@ -14,6 +14,7 @@ double Time::time_              = 0.0;
 double Time::unscaledTime_      = 0.0;
 long   Time::frameCount_        = -1;
 float  Time::timeScale_         = 1.0f;
+float  Time::frameTimeScale_ = 1.0f;
 int    Time::targetFrameRate_   = -1;
 float  Time::maximumDeltaTime_  = kDefaultMaximumDeltaTime;
 
@@ -23,6 +24,7 @@ double Time::TimeSinceStart()         { return time_; }
 double Time::UnscaledTimeSinceStart() { return unscaledTime_; }
 long   Time::FrameCount()             { return frameCount_ < 0 ? 0 : frameCount_; }
 float  Time::TimeScale()              { return timeScale_; }
+float  Time::FrameTimeScale()         { return frameTimeScale_; }
 void   Time::SetTimeScale(float scale) { timeScale_ = std::max(0.0f, scale); }
 int    Time::TargetFrameRate()        { return targetFrameRate_; }
 void   Time::SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -32,9 +34,15 @@ void   Time::SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = std::max(0
 void Time::BeginFrame(float realStep) {
     frameCount_++;
     unscaledDeltaTime_ = std::clamp(realStep, 0.0f, maximumDeltaTime_);
+    frameTimeScale_ = timeScale_;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     unscaledTime_ += unscaledDeltaTime_;
     time_ += deltaTime_;
+}
+
+void Time::SetTimeSinceStart(double scaled, double unscaled) {
+    time_ = scaled;
+    unscaledTime_ = unscaled;
 }
 
 void Time::Reset() {
@@ -42,6 +50,7 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0.0;
     frameCount_ = -1;
     timeScale_ = 1.0f;
+    frameTimeScale_ = 1.0f;
     targetFrameRate_ = -1;
     maximumDeltaTime_ = kDefaultMaximumDeltaTime;
 }
