@@ -18,60 +18,6 @@ ReplayPosts::ReplayPosts(ScoreStore& store, const ServerOptions& options, WallCl
                                                  static_cast<size_t>(options.verifyQueue), options.verifyWorkers);
 }
 
-namespace {
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool Unescape(const std::string& text, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%') {
-            if (i + 2 >= text.size()) return false;
-            const int hi = Hex(text[i + 1]), lo = Hex(text[i + 2]);
-            if (hi < 0 || lo < 0) return false;
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-bool ReplayPosts::ReadForm(const std::string& contentType, const std::string& body,
-                           const std::multimap<std::string, std::string>& parsed, std::multimap<std::string, std::string>& form) {
-    if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
-        form = parsed;
-        return true;
-    }
-    if (contentType.rfind(kFormType, 0) != 0) return false;
-    form.clear();
-    size_t start = 0;
-    while (start <= body.size()) {
-        size_t end = body.find('&', start);
-        if (end == std::string::npos) end = body.size();
-        const std::string pair = body.substr(start, end - start);
-        if (!pair.empty()) {
-            const size_t eq = pair.find('=');
-            std::string name, value;
-            if (!Unescape(pair.substr(0, eq), name) || !Unescape(eq == std::string::npos ? "" : pair.substr(eq + 1), value))
-                return false;
-            form.emplace(std::move(name), std::move(value));
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 bool ReplayPosts::Rows(ScoreStore& store, const std::string& gameid, const std::string& daily, bool verifiedOnly, int limit,
                        std::vector<StoredScore>& rows, std::string& heading, std::string& error) {
     if (!daily.empty()) {

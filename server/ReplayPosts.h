@@ -17,13 +17,9 @@
 // stored unverified. The replay is never kept.
 class ReplayPosts {
 public:
-    // The body's type: the fields form-encoded as for "logscore", under a type of its own because form
-    // parsers stop at a few kilobytes and a replay is tens of them.
+    // The type the game sends the post under: the fields form-encoded as for "logscore". The server
+    // takes it and an ordinary form alike.
     static constexpr const char* kFormType = "application/x-skarvers-replay-form";
-    // The posted fields: the body of kFormType decoded, or the parsed form of a small ordinary post.
-    // False when the type is neither or the encoding is broken.
-    static bool ReadForm(const std::string& contentType, const std::string& body,
-                         const std::multimap<std::string, std::string>& parsed, std::multimap<std::string, std::string>& form);
 
     static constexpr size_t kMaxReplayBytes = 128 * 1024;
     static constexpr int64_t kSameGameSeconds = 600;  // a "logscore" row this recent is the replay's game
