@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 
 #include "app/AssetFolders.h"
+#include "app/ReplayViewer.h"
 #include "app/WindowStage.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
@@ -15,6 +16,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/StepGrid.h"
 #include "engine/time/Time.h"
 
 #include <atomic>
@@ -71,7 +73,8 @@ struct Presents {
 
 int TargetFps() { return engine::Time::TargetFrameRate() > 0 ? engine::Time::TargetFrameRate() : 60; }
 
-void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats, const Presents& presents) {
+void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stats, const Presents& presents,
+                  const Playback* playback) {
     JsonLine frameMs;
     frameMs.Add("p50", stats.Percentile(50)).Add("p99", stats.Percentile(99)).Add("max", stats.Max());
     JsonLine line;
@@ -91,6 +94,7 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
     line.Add("peak_rss_mb", RunStats::PeakRssMb())
         .Add("scenes", engine::SceneManager::History());
     if (game.addSummary) game.addSummary(line);
+    if (playback) line.AddRaw("replay", playback->SummaryJson());
     std::printf("%s\n", line.str().c_str());
     std::fflush(stdout);
 }
@@ -141,10 +145,20 @@ void PressKeyNextFrame(int keyCode) {
 
 void SetRunScript(engine::ScriptedInput* script) { RunScript() = script; }
 
-int Run(const Options& options, const Game& game) {
+int Run(const Options& given, const Game& game) {
     engine::Context context;  // the run's state: made first, dropped last
     const engine::Context::Use use(context);
+    Options options = given;
     engine::Log::SetLevel(options.logLevel);
+    std::unique_ptr<Playback> playback;
+    if (!options.replay.empty()) {
+        std::string why = "this build plays no replays";
+        if (game.openReplay) playback = game.openReplay(options.replay, options, why);
+        if (!playback) {
+            std::fprintf(stderr, "skarvers: %s: %s\n", engine::Log::Printable(options.replay).c_str(), engine::Log::Printable(why).c_str());
+            return 2;
+        }
+    }
     auto script = std::make_unique<engine::ScriptedInput>();
     SetRunScript(script.get());
     std::string error;
@@ -176,7 +190,8 @@ int Run(const Options& options, const Game& game) {
     // A screenshot run captures a chosen frame: it steps game time by the fixed step, so the picture
     // is the same however fast the machine draws.
     const bool realTime = window != nullptr && options.screenshot.empty();
-    engine::CombinedInput input(window ? &window->input() : nullptr, script.get());
+    // A replay's game hears no device: the recorded commands drive it, the keys drive the viewer.
+    engine::CombinedInput input(window && !playback ? &window->input() : nullptr, playback ? nullptr : script.get());
 
     PrepareStore(game);
     engine::EngineConfig config;
@@ -184,6 +199,7 @@ int Run(const Options& options, const Game& game) {
     config.dataDir = options.dataDir;
     config.seed    = options.seed;
     config.seeded  = options.seeded;
+    config.persistent = !playback;  // a replay leaves the data folder as it was
     config.input   = &input;
     engine::Engine engine(config);
     struct AudioDevice {
@@ -195,6 +211,7 @@ int Run(const Options& options, const Game& game) {
         std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
         return 2;
     }
+    if (playback) playback->Boot();
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -205,22 +222,33 @@ int Run(const Options& options, const Game& game) {
     RunStats stats;
     Presents presents;
     if (realTime) window->SetPaced(true);
+    engine::StepGrid grid;
+    ReplayViewer viewer(playback && realTime ? window.get() : nullptr, script.get());
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
-        if (gStopRequested || engine.quitRequested()) break;
-        // A paced window waits for its deadline before each present: the step is the time between them.
-        const float step = realTime ? window->frameStep() : kFixedStep;
+        if (gStopRequested || engine.quitRequested() || viewer.quit()) break;
+        // A paced window waits for its deadline before each present: the step is the time between them,
+        // on the step grid so that a replay keeps it in a byte.
+        float step = realTime ? grid.Snap(window->frameStep()) : kFixedStep;
+        if (frame == 0) step = kFixedStep;
+        if (viewer.Hold()) {
+            --frame;
+            continue;
+        }
+        if (playback && !playback->NextStep(step)) break;
+        viewer.BeforeFrame();
         if (window && !options.screenshot.empty() && frame == limit - 1) window->RequestScreenshot(options.screenshot);
         const double cpu0 = RunStats::ThreadCpuMs();
-        engine.RunFrame(frame == 0 ? kFixedStep : step);
+        engine.RunFrame(step);
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
         if (realTime && window->presentIntervalMs() > 0.0) presents.Add(window->presentIntervalMs(), 1000.0 / TargetFps());
         OpenStartWhenBooted(options, game, frame, startPending);
     }
 
+    if (playback) playback->Finish();
     // A clean exit: what the store holds becomes its last-good copy.
     engine::Prefs::SaveLastGood();
-    if (options.summary) PrintSummary(game, engine, stats, presents);
+    if (options.summary) PrintSummary(game, engine, stats, presents, playback.get());
     if (window && !options.screenshot.empty() && !window->screenshotWritten()) {
         engine::Log::Error("skarvers", "no screenshot was written to " + options.screenshot);
         return 1;

@@ -4,6 +4,7 @@
 #include "app/RunStats.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,17 @@ class ScriptedInput;
 }
 
 namespace app {
+
+// A recorded game played again (--replay): the frame loop asks it for each frame's step.
+class Playback {
+public:
+    virtual ~Playback() = default;
+    virtual void Boot() = 0;                       // after the game's registration, before the first frame
+    virtual bool NextStep(float& step) = 0;        // false: the replay is over
+    virtual void Finish() = 0;                     // after the last frame
+    virtual bool matches() const = 0;
+    virtual std::string SummaryJson() const = 0;   // the summary's "replay" object
+};
 
 // What the executable runs: the scene it boots into, the registration of its scenes, prefabs and
 // resources, and any figures it adds to the run summary.
@@ -23,6 +35,9 @@ struct Game {
     // Opens --start's scene; unset: loads it by name. A game routes its menus through their own
     // entry points (the device's main menu, say).
     std::function<void(const std::string&)> openStart;
+    // Reads a replay file and sets the options its game ran with; null with a one-line `error` when the
+    // file is refused. Unset: the game has no replays.
+    std::function<std::unique_ptr<Playback>(const std::string& file, Options& options, std::string& error)> openReplay;
 };
 
 // Runs the game as the options say; returns the process exit code.

@@ -162,6 +162,11 @@ std::string Usage() {
            "  --package-id ID          the package identifier sent with every post\n"
            "  --dev                    development run: nothing is posted; fetches are logged\n"
            "                           (plain http is accepted for loopback addresses only)\n"
+           "replays (every game is kept in the data folder's replays/, the last 20 and each mode's best):\n"
+           "  --replay FILE       play a recorded game again: in a window Space pauses, 1, 2 and 4 set\n"
+           "                      the speed, Escape ends; with --headless --summary as fast as it can,\n"
+           "                      the summary saying whether it ended as recorded (\"replay\": {\"matches\"})\n"
+           "  --daily             a game started by --start initgame is today's daily challenge (UTC)\n"
            "  --help              show this help\n"
            "  --version           show the version\n";
 }
@@ -227,6 +232,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             const std::string v = value;
             if (v != "arcade" && v != "campaign") return bad("arcade or campaign");
             o.gameMode = v;
+            ++i;
+        }
+        else if (arg == "--daily") o.daily = true;
+        else if (arg == "--replay") {
+            if (!value || !*value) return needs("a replay file");
+            o.replay = value;
             ++i;
         }
         else if (arg == "--help" || arg == "-h") o.help = true;

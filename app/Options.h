@@ -42,6 +42,9 @@ struct Options {
     int         textSize      = -1;  // percent
     int         captions      = -1;
     int         toggleThrust  = -1;
+    // Replays and the daily challenge.
+    std::string replay;              // play this recorded game again instead of a new one
+    bool        daily     = false;   // --start initgame plays today's daily challenge
     bool        help      = false;
     bool        version   = false;
 };

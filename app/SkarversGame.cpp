@@ -21,6 +21,8 @@
 #include "menus/mainmenu_tv.h"
 #include "highscores/RegisterScoreScreens.h"
 #include "highscores/highscores.h"
+#include "highscores/GlobalHighScoreTable.h"
+#include "highscores/HighScoreLocal.h"
 #include "menus/RegisterOptionScreens.h"
 #include "app/ServiceSettings.h"
 #include "presentation/Captions.h"
@@ -28,6 +30,15 @@
 #include "settings/Accessibility.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
+#include "replay/DailyChallenge.h"
+#include "replay/ReplayHooks.h"
+#include "game/SceneHelper.h"
+#include "game/SceneNames.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+
+#include "engine/Engine.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -97,6 +108,44 @@ void ApplyControlOptions(const Options& options) {
     Captions::Instance();  // on every scene from here on
 }
 
+// A replay file played again in this run.
+class SkarversPlayback : public Playback {
+public:
+    explicit SkarversPlayback(replay::Replay r) : player_(std::move(r)) {}
+    ~SkarversPlayback() override {
+        if (engine::Engine* e = engine::Engine::Current()) e->RemoveStage(&player_);
+    }
+    void Boot() override {
+        player_.ApplySettings();
+        if (engine::Engine* e = engine::Engine::Current()) e->AddStage(&player_);  // after the window's
+    }
+    bool NextStep(float& step) override { return player_.NextStep(step); }
+    void Finish() override { player_.Finish(); }
+    bool matches() const override { return player_.matches(); }
+    std::string SummaryJson() const override { return player_.SummaryJson(); }
+
+private:
+    replay::ReplayPlayer player_;
+};
+
+std::unique_ptr<Playback> OpenReplay(const std::string& file, Options& options, std::string& error) {
+    replay::Replay r;
+    if (!replay::ReadFile(file, r, error)) return nullptr;
+    if (r.gameMode == static_cast<uint8_t>(ZunnGameMode::SKARVERS)) options.enableCampaign = true;
+    options.platform = r.platform;
+    options.start = "initgame";
+    options.autopilot = false;
+    options.daily = false;
+    options.view.clear();
+    options.gameMode.clear();
+    options.services.clear();
+    if (!r.frames.empty() && r.frames.front().width >= 64 && r.frames.front().height >= 64) {
+        options.windowWidth = r.frames.front().width;
+        options.windowHeight = r.frames.front().height;
+    }
+    return std::make_unique<SkarversPlayback>(std::move(r));
+}
+
 }  // namespace
 
 bool IsProgressKey(const std::string& key) { return KeepsLarger(key); }
@@ -115,8 +164,11 @@ void RegisterSkarversHooks() {
 Game SkarversGame() {
     Game game;
     game.firstScene = "zeroscene";
-    game.registerAll = [](const Options& options) {
-        ApplyServiceSettings(options);
+    // The run's recorder: every game played is kept in the data folder's replays (not while one plays).
+    auto recorder = std::make_shared<std::unique_ptr<replay::ReplayRecorder>>();
+    game.registerAll = [recorder](const Options& options) {
+        const bool replaying = !options.replay.empty();
+        if (!replaying) ApplyServiceSettings(options);
         if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
         RegisterSkarversHooks();
         RegisterModels();
@@ -131,6 +183,26 @@ Game SkarversGame() {
         if (options.gameMode == "arcade") SETTINGS::SetzunnGameMode(ZunnGameMode::ARCADE);
         if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         ApplyControlOptions(options);
+        if (!replaying && engine::Engine::Current()) {
+            const std::string data = engine::Platform::DataDir();
+            *recorder = std::make_unique<replay::ReplayRecorder>(
+                data.empty() ? std::string() : data + "/" + replay::ReplayLibrary::kFolderName);
+            engine::Engine::Current()->AddStage(recorder->get());
+            if (options.daily) (*recorder)->SetNextDaily(replay::TodayUtc());
+            // A finished game's replay goes to the score service beside its score, to be verified.
+            (*recorder)->onWritten = [](const replay::Replay& r, const std::string&) {
+                if (r.ending == replay::Ending::Abandoned) return;  // no score was posted for it
+                const GlobalHighScoreEntry record = HighScoreLocal::ThisGamesRecord();
+                if (record.Score < HighScoreLocal::MinimumGlobalScore || record.Score != r.result.score) return;
+                const std::vector<uint8_t> bytes = replay::Encode(r);
+                GlobalHighScoreTable::ReportReplay(record, std::string(bytes.begin(), bytes.end()));
+            };
+            replay::ReplayRecorder* r = recorder->get();
+            ReplayHooks::PlayDaily = [r] {
+                r->SetNextDaily(replay::TodayUtc());
+                SceneHelper::LoadScene(SceneNames::Initgame);
+            };
+        }
         if (options.autopilot) {
             Autopilot::Create();
             // The pilot presses the default menu keys; the player's chosen ones stand in for them.
@@ -140,6 +212,7 @@ Game SkarversGame() {
         }
     };
     game.keepsLarger = KeepsLarger;
+    game.openReplay = OpenReplay;
     // The main menu is the device's: on a television the television menu, with its camera scene.
     game.openStart = [](const std::string& scene) {
         if (scene == mainmenu::s_Mainmenu_PRIVATE) mainmenu::ActivateMainMenu();

@@ -36,6 +36,8 @@ public:
 
     engine::InputBackend& input();
     void  SetPaced(bool paced);
+    // Off: frames still pump the window's events but draw and present nothing (a replay shown at 4x).
+    void  SetDrawing(bool drawing) { drawing_ = drawing; }
     float frameStep() const { return frameStep_; }                   // seconds between the last two paced presents
     double presentIntervalMs() const { return presentIntervalMs_; }  // between the last two swaps' ends; 0 at first
     bool  softwareGl() const;
@@ -62,6 +64,7 @@ private:
     std::vector<uint8_t> finishPixel_;
     bool screenshotWritten_ = false;
     bool paced_ = false;
+    bool drawing_ = true;
     bool fullResolution_ = false;
     engine::FrameLimiter limiter_;
     float  frameStep_ = 0.0f;

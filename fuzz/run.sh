@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-10}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ScoreRecord MessageOfTheDay ServicesFile KeyList Options StoreOpen)
+[ ${#targets[@]} -eq 0 ] && targets=(ScoreRecord MessageOfTheDay ServicesFile KeyList Options StoreOpen ReplayFile)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARVERS_FUZZ=ON \
   -DSKARVERS_TESTS=OFF -DSKARVERS_BENCH=OFF -DSKARVERS_WERROR="${SKARVERS_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")

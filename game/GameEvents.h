@@ -36,6 +36,11 @@ public:
     static constexpr engine::ContextEvent<>                        GameEnded{};      // after the score, before the next scene
     static constexpr engine::ContextEvent<>                        ShipLostInCampaign{};  // with ships left: the galaxy map
     static constexpr engine::ContextEvent<const std::string&>      Telemetry{};      // an event text for the telemetry service
+    // A game's state was just reset for its first frame (a replay recorder starts here, a replay picks up).
+    static constexpr engine::ContextEvent<>                        GameBegan{};
+    // The ship is about to act on this frame's commanded inputs of STATE (a recorder reads them, a replay
+    // writes them): the one moment each frame where what the player asked for meets the rules.
+    static constexpr engine::ContextEvent<>                        ShipReadsCommands{};
 
     // What the rules ask of the input layer. Did the television remote's phase-out button go down this
     // frame? Unset, it never did.

@@ -135,6 +135,9 @@ void PlayerController1::Start() {
 
 void PlayerController1::Update() {
     if (!STATE::IsRunning()) STATE::ZeroPlayerInputs(false);
+    if (configure::Instance().TV && GameEvents::TelevisionPhazePressed && GameEvents::TelevisionPhazePressed())
+        STATE::CommandedPhaze = true;
+    GameEvents::ShipReadsCommands.Raise();
     UpdateMovementControls();
     UpdateFiringControls();
     UpdatePhasingControls();
@@ -228,10 +231,7 @@ void PlayerController1::UpdateFiringControls() {
 }
 
 void PlayerController1::UpdatePhasingControls() {
-    bool trigger = STATE::CommandedPhaze;
-    if (configure::Instance().TV && GameEvents::TelevisionPhazePressed && GameEvents::TelevisionPhazePressed())
-        trigger = true;
-    if (!trigger) return;
+    if (!STATE::CommandedPhaze) return;
     velocity = glm::vec3(0.0f);
     PhazeController::Create();
 }

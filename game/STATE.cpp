@@ -212,6 +212,7 @@ void STATE::InitGame() {
     YouDiedThisWave = false;
     PerfectWaveBonus = 0;
     SaveLastArcadeScore();
+    GameEvents::GameBegan.Raise();
 }
 
 void STATE::GameOver() {

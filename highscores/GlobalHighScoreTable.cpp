@@ -8,6 +8,7 @@
 #include "engine/net/EscapeURL.h"
 #include "engine/net/WaitForRequest.h"
 #include "engine/net/WebForm.h"
+#include "replay/ReplayFile.h"
 #include "engine/net/WebRequest.h"
 #include "engine/routine/Routine.h"
 
@@ -53,6 +54,14 @@ void GlobalHighScoreTable::ReportScore(const GlobalHighScoreEntry& entry) {
         return;
     }
     ghst()->StartRoutine(PostRoutine(BASEURL() + s_PostPath, std::move(form), entry));
+}
+
+void GlobalHighScoreTable::ReportReplay(const GlobalHighScoreEntry& entry, const std::string& replayFile) {
+    if (entry.Score <= 0 || !IsOnline() || OnlineServices::DevelopmentRun) return;
+    engine::WebForm form = AppEventHelper::MakeForm(MakeGameID(entry.ModeID), entry.GetWireRepresentation());
+    form.AddField("replay", replay::EncodeBase64Url(replayFile));
+    form.SetContentType(kReplayFormType);
+    ghst()->StartRoutine(PostRoutine(BASEURL + s_ReplayPath, std::move(form), entry));
 }
 
 void GlobalHighScoreTable::RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback) {

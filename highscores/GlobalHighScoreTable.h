@@ -36,6 +36,8 @@ public:
 
     static constexpr const char* s_ObjectName = "GlobalHighScoreTable";
     static constexpr const char* s_PostPath   = "logscore";
+    static constexpr const char* s_ReplayPath = "logreplay";
+    static constexpr const char* kReplayFormType = "application/x-skarvers-replay-form";  // a form too large for form parsers
     static constexpr const char* s_BestPath   = "getbestx?gameid=";
     static constexpr const char* s_AllPath    = "getallum";
 
@@ -44,6 +46,9 @@ public:
     // Posts the record; a score of 0 or less is never posted. When the post completes, whatever its
     // outcome, the mode's cached best is dropped so the next ask fetches it anew.
     static void ReportScore(const GlobalHighScoreEntry& entry);
+    // Posts the record again with the game's replay file (base64url in "replay"), for the service to
+    // play it again and mark the score verified; the same rules as ReportScore.
+    static void ReportReplay(const GlobalHighScoreEntry& entry, const std::string& replayFile);
     // Fetches the best record of the entry's mode; the callback runs on success only.
     static void RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback);
     static void SimpleUpdateGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback);

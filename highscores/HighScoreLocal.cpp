@@ -19,17 +19,13 @@ LocalScoreTable& LocalScoreTable::Get() { return engine::Context::Current().Get<
 using engine::Prefs;
 
 
-namespace {
-
-GlobalHighScoreEntry ThisGamesRecord() {
+GlobalHighScoreEntry HighScoreLocal::ThisGamesRecord() {
     const std::string extra = "PowerupCount:" + std::to_string(STATE::PowerupsThisGame) +
                               "/PowerupHighwater:" + std::to_string(STATE::PowerupsHighwater) +
                               "/TotalPlays:" + std::to_string(STATE::cs_alltime().games_completed);
     return GlobalHighScoreEntry(HighScoreLocal::PrefixToUse(), STATE::score,
                                 std::trunc(STATE::cs_thisgame().time_played), STATE::wave, extra);
 }
-
-}  // namespace
 
 void HighScoreLocal::InitOnce() {
     if (initialized) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/context/Context.h"
+#include "highscores/GlobalHighScoreEntry.h"
 
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     static void Write();  // every slot, then flush the store
     static void ClearAll();
     static void RecordThisScore(int score);
+    // The global record of the game just finished (what RecordThisScore posts from MinimumGlobalScore).
+    static GlobalHighScoreEntry ThisGamesRecord();
 
     // Where the last finished game landed: its rank as GetScore counts (0 the best), or NoNewEntry when
     // it made no entry. Forgotten when the table is reloaded or erased, so it always names a row of the

@@ -7,6 +7,7 @@
 #include "game/STATE.h"
 #include "input/Escape.h"
 #include "input/MyInput.h"
+#include "replay/ReplayHooks.h"
 #include "input/OrientationChangeSensor.h"
 #include "menus/SectorDisplayElement.h"
 #include "menus/mainmenu.h"
@@ -319,6 +320,7 @@ void galaxy_overlay::EnterSector() {
     GalaxySector* sector = rgc->GetSector(cursorX, cursorY);
     if (!sector) return;
     entered_ = true;
+    ReplayHooks::SectorEntered.Raise(cursorX, cursorY);
     if (uisounds* sounds = UI_Sounds.Get()) sounds->PlayAccept();
     rgc->EnterSector(sector);
     playing_micro::Activate();
@@ -326,6 +328,16 @@ void galaxy_overlay::EnterSector() {
 
 void galaxy_overlay::Update() {
     if (!ready_) return;
+    if (ReplayHooks::ReplayedSector) {  // a replay: the recorded player's choice, in its frame
+        int x = 0, y = 0;
+        if (ReplayHooks::ReplayedSector(x, y)) {
+            cursorX = x;
+            cursorY = y;
+            EnterSector();
+        }
+        UpdateArrows();
+        return;
+    }
     FollowKeyboardFocus();
     MoveCursorByKeys();
     ActOnKeys();

@@ -18,6 +18,9 @@
 #include "presentation/OurStyles.h"
 #include "presentation/SlidingMessage.h"
 #include "presentation/UIEffects.h"
+#include "replay/DailyChallenge.h"
+#include "replay/DailyTable.h"
+#include "replay/ReplayHooks.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
 #include "varpod/VPM.h"
@@ -192,6 +195,7 @@ void mainmenu::HandleKeys() {
     }
     if (configure::Instance().TV && MyInput::Instance().Button3Down()) SETTINGS::CycleViewModeAndOrGameMode();
     if (engine::Input::GetKeyDown(KeyCode::H)) DoHighscores();
+    if (engine::Input::GetKeyDown(KeyCode::D) && ReplayHooks::PlayDaily) ReplayHooks::PlayDaily();
     if (engine::Input::GetKeyDown(KeyCode::S)) DoStatistics();
     if (engine::Input::GetKeyDown(KeyCode::O)) {
         AUDIO::PlayAccept();
@@ -214,7 +218,21 @@ void mainmenu::OnGui() {
     }
     GuiMenuButtons();
     GuiShowSocialLinks(MR::mr8(7));
+    GuiDailyButton(MR::mr8(7));
     if (SETTINGS::IsZunnGameModeArcade()) GuiArcadeMode();
+}
+
+// Today's daily challenge, between the social links; with the day's best once there is one.
+void mainmenu::GuiDailyButton(Rect r) {
+    if (!ReplayHooks::PlayDaily) return;
+    r.x += 0.27f * r.width;
+    r.width *= 0.46f;
+    const int best = replay::DailyTable::Best(replay::TodayUtc());
+    const std::string text = best > 0 ? "DAILY  " + std::to_string(best) : "DAILY";
+    if (Gui::Button(r, text, &OurStyles::Button4x1_MID())) {
+        AUDIO::PlayAccept();
+        ReplayHooks::PlayDaily();
+    }
 }
 
 std::string mainmenu::StoreNoticeText(engine::PrefsNotice notice) {

@@ -112,6 +112,7 @@ private:
     void GuiOtherGames();
     void GuiMenuButtons();
     static void GuiShowSocialLinks(const engine::Rect& r);
+    static void GuiDailyButton(engine::Rect r);
     void GuiArcadeMode() const;
     void HandleKeys();
 

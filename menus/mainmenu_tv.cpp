@@ -1,5 +1,7 @@
 #include "menus/mainmenu_tv.h"
 
+#include "replay/ReplayHooks.h"
+
 #include "audio/AUDIO.h"
 #include "audio/Music.h"
 #include "audio/uisounds.h"
@@ -60,10 +62,10 @@ const glm::vec4 kBuildStampColor{0.2f, 0.2f, 0.2f, 1.0f};
 // The list's layout in canvas units (TelevisionSkin's 1920 x 1080), from the top of the screen.
 constexpr float kTitleTop     = 70.0f;
 constexpr float kTitleHeight  = 130.0f;
-constexpr float kListTop      = 230.0f;
+constexpr float kListTop      = 204.0f;  // six entries and the mode line above the message of the day
 constexpr float kEntryWidth   = 600.0f;
-constexpr float kEntryHeight  = 92.0f;
-constexpr float kEntryPitch   = 106.0f;
+constexpr float kEntryHeight  = 84.0f;
+constexpr float kEntryPitch   = 94.0f;
 constexpr float kModeLineTop  = kListTop + mainmenu_tv::MaxEntries * kEntryPitch + 10.0f;
 constexpr float kOffsetAnchor = 0.28f;  // of the width: left of the score box
 
@@ -257,6 +259,7 @@ void mainmenu_tv::RefreshEntries() {
     switch (mode) {
     case Mode::MAINMENU:
         list = {"PLAY!", ProductConfiguration::EnableSkarvers ? "MODES" : "MODE", "OPTIONS", "OTHER GAMES!", "QUIT"};
+        if (ReplayHooks::PlayDaily) list.insert(list.begin() + 1, "DAILY");
         break;
     case Mode::OPTIONS:
         AudioButtonIndex = 0;
@@ -318,7 +321,12 @@ void mainmenu_tv::ProcessAccept() {
     dwellTimer = 0.0f;
     switch (mode) {
     case Mode::MAINMENU:
-        switch (cursor) {
+        if (ReplayHooks::PlayDaily && cursor == 1) {
+            GoingToPlay = true;
+            CallAfterDelay::Create(PlayDelay, [] { if (ReplayHooks::PlayDaily) ReplayHooks::PlayDaily(); });
+            break;
+        }
+        switch (ReplayHooks::PlayDaily && cursor > 1 ? cursor - 1 : cursor) {
         case 0:
             GoingToPlay = true;
             CallAfterDelay::Create(PlayDelay, [] { SceneHelper::LoadScene(mainmenu::s_Initgame); });

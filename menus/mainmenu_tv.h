@@ -52,7 +52,7 @@ class mainmenu_tv : public engine::Component {
 public:
     static constexpr const char* s_SceneName       = SceneNames::MainmenuTV;
     static constexpr const char* s_CameraSceneName = SceneNames::MainmenuTVCamera;
-    static constexpr int         MaxEntries        = 5;
+    static constexpr int         MaxEntries        = 6;
     static constexpr const char* s_ControlsEntry   = "CONTROLS";  // of OPTIONS: the controls screen
     static constexpr float       IdleReturnSeconds = 20.0f;
     static constexpr float       PlayDelay         = 0.5f;   // seconds from "PLAY!" to the game's load

@@ -100,15 +100,20 @@ std::string LeaderboardPage::Index(const std::vector<GameSummary>& games) {
     return Page("High scores", body + "</table>");
 }
 
-std::string LeaderboardPage::Table(const std::string& gameid, const std::vector<StoredScore>& scores) {
-    std::string body = "<p><a href=\"getallum\">All games</a></p><h1>" + EscapeHtml(gameid) + "</h1>";
+std::string LeaderboardPage::Table(const std::string& gameid, const std::vector<StoredScore>& scores, const std::string& heading) {
+    const std::string link = "getallum?gameid=" + EscapeHtml(EscapeQuery(gameid));
+    std::string body = "<p><a href=\"getallum\">All games</a> &middot; <a href=\"" + link + "\">every score</a> &middot; <a href=\"" +
+                       link + "&amp;verified=1\">verified only</a></p><h1>" + EscapeHtml(gameid) + "</h1>";
+    if (!heading.empty()) body += "<p class=\"n\">" + EscapeHtml(heading) + "</p>";
     if (scores.empty()) return Page(gameid, body + "<p class=\"n\">No scores yet.</p>");
-    body += "<table><tr><th>#</th><th>score</th><th>wave</th><th>time</th><th>date</th><th class=\"t\">note</th></tr>";
+    body += "<table><tr><th>#</th><th>score</th><th>wave</th><th>time</th><th>date</th>"
+            "<th title=\"replayed by the server to the same end\">verified</th><th class=\"t\">note</th></tr>";
     int rank = 0;
     for (const StoredScore& s : scores)
         body += "<tr><td>" + std::to_string(++rank) + "</td><td>" + std::to_string(s.entry.Score) + "</td><td>" +
                 (s.entry.Wave > 0 ? std::to_string(s.entry.Wave) : "") + "</td><td>" + PlayTime(s.entry.Time) + "</td><td>" +
-                Date(s.receivedAt) + "</td><td class=\"t\">" + EscapeHtml(s.entry.Comment) + "</td></tr>";
+                Date(s.receivedAt) + "</td><td>" + (s.verified ? "&#10003;" : "") + "</td><td class=\"t\">" +
+                EscapeHtml(s.entry.Comment) + "</td></tr>";
     return Page(gameid, body + "</table>");
 }
 
@@ -131,7 +136,7 @@ std::string LeaderboardPage::ScoresJson(const std::string& gameid, const std::ve
         std::snprintf(time, sizeof time, "%.9g", static_cast<double>(s.entry.Time));
         out += "{\"rank\":" + std::to_string(++rank) + ",\"score\":" + std::to_string(s.entry.Score) +
                ",\"wave\":" + std::to_string(s.entry.Wave) + ",\"time\":" + time + ",\"date\":" + EscapeJson(Date(s.receivedAt)) +
-               ",\"comment\":" + EscapeJson(s.entry.Comment) + "}";
+               ",\"comment\":" + EscapeJson(s.entry.Comment) + ",\"verified\":" + (s.verified ? "true" : "false") + "}";
     }
     return out + "]}\n";
 }

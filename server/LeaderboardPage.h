@@ -13,7 +13,8 @@ public:
     static constexpr int kTableRows = 100;
 
     static std::string Index(const std::vector<GameSummary>& games);
-    static std::string Table(const std::string& gameid, const std::vector<StoredScore>& scores);
+    // `heading`: what the table holds when it is not every ranked score ("verified only", "daily ...").
+    static std::string Table(const std::string& gameid, const std::vector<StoredScore>& scores, const std::string& heading = "");
     static std::string GamesJson(const std::vector<GameSummary>& games);
     static std::string ScoresJson(const std::string& gameid, const std::vector<StoredScore>& scores);
 

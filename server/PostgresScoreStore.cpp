@@ -47,6 +47,12 @@ const std::vector<Prepared>& Statements() {
         {"events", "SELECT id, gameid, platform, builddate, userid, event, address, received_at FROM events"
                    " WHERE gameid = $1 ORDER BY id DESC LIMIT $2"},
         {"count", "SELECT COUNT(*) FROM scores WHERE gameid = $1"},
+        {"find_unverified", "SELECT id FROM scores WHERE gameid = $1 AND userid = $2 AND score = $3 AND wave = $4 AND ranked = 1 AND received_at >= $5 AND id NOT IN (SELECT score_id FROM verified_scores) ORDER BY id DESC LIMIT 1"},
+        {"mark_verified", "INSERT INTO verified_scores (score_id, daily_day, verified_at) VALUES ($1, $2, $3)"
+                          " ON CONFLICT (score_id) DO NOTHING"},
+        {"top_verified", std::string("SELECT ") + kScoreColumns +
+                             " FROM scores JOIN verified_scores ON score_id = id WHERE gameid = $1 AND ranked = 1"
+                             " AND ($2 < 0 OR daily_day = $2) ORDER BY score DESC, id ASC LIMIT $3"},
         {"version", "SELECT COALESCE(MAX(version), 0) FROM schema_migrations"},
     };
     return statements;
@@ -193,6 +199,32 @@ std::vector<StoredScore> PostgresScoreStore::Top(const std::string& gameid, int 
     return pool_->Run([&](pqxx::work& tx) {
         std::vector<StoredScore> rows;
         for (const pqxx::row& r : tx.exec_prepared("top", gameid, std::min(limit, kMaxListed))) rows.push_back(ScoreFrom(r));
+        return rows;
+    });
+}
+
+std::optional<int64_t> PostgresScoreStore::FindUnverified(const StoredScore& like, int64_t since) {
+    return pool_->Run([&](pqxx::work& tx) -> std::optional<int64_t> {
+        const pqxx::result r = tx.exec_prepared("find_unverified", like.gameid, like.userid, like.entry.Score, like.entry.Wave, since);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<int64_t>();
+    });
+}
+
+void PostgresScoreStore::MarkVerified(int64_t scoreId, int dailyDay, int64_t at) {
+    pool_->Run([&](pqxx::work& tx) {
+        tx.exec_prepared0("mark_verified", scoreId, dailyDay, at);
+        return 0;
+    });
+}
+
+std::vector<StoredScore> PostgresScoreStore::TopVerified(const std::string& gameid, int dailyDay, int limit) {
+    return pool_->Run([&](pqxx::work& tx) {
+        std::vector<StoredScore> rows;
+        for (const pqxx::row& r : tx.exec_prepared("top_verified", gameid, dailyDay, std::min(limit, kMaxListed))) {
+            rows.push_back(ScoreFrom(r));
+            rows.back().verified = true;
+        }
         return rows;
     });
 }

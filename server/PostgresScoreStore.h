@@ -21,6 +21,9 @@ public:
     std::vector<GameSummary>   Games(int limit) override;
     std::vector<StoredEvent>   Events(const std::string& gameid, int limit) override;
     int64_t CountScores(const std::string& gameid) override;
+    void    MarkVerified(int64_t scoreId, int dailyDay, int64_t at) override;
+    std::optional<int64_t> FindUnverified(const StoredScore& like, int64_t since) override;
+    std::vector<StoredScore> TopVerified(const std::string& gameid, int dailyDay, int limit) override;
     int     SchemaVersion() override;
     Health  Check() override;
 

@@ -4,6 +4,7 @@
 #include "server/LeaderboardPage.h"
 #include "server/PostedFields.h"
 #include "server/RateLimiter.h"
+#include "server/ReplayPosts.h"
 #include "server/ScoreCheck.h"
 #include "server/WorkPool.h"
 
@@ -68,12 +69,14 @@ struct ScoreServer::Impl {
     std::mutex      motdMutex;
     std::set<std::string> motdLogged;
     WorkPool        pool;
+    ReplayPosts     replays;
     HttpListener    http;
     int             port = -1;
 
     Impl(ScoreStore& s, AccessLog& l, const ServerOptions& o)
         : store(s), log(l), options(o), perAddress(o.ratePerAddress), perClient(o.ratePerClient),
           pool(static_cast<size_t>(o.threads), static_cast<size_t>(o.queue)),
+          replays(s, o, [this] { return wall(); }),
           http(Limits(o), [this](HttpRequest&& r, HttpListener::Reply reply) { Dispatch(std::move(r), std::move(reply)); },
                [this](const HttpListener::Refusal& r) { Refused(r); },
                [](const std::string& method, const std::string& path) {
@@ -197,9 +200,14 @@ struct ScoreServer::Impl {
     }
 
     // Reads the shared fields of a post and spends the client id's budget; an answer when refused.
-    std::optional<HttpAnswer> ReadPost(const HttpRequest& req, PostedFields& fields) {
-        if (req.Header("content-type").rfind(kForm, 0) != 0) return Refuse(415, std::string("send the fields as ") + kForm);
-        HttpRequest::Fields form;
+    // `alsoType`: a second content type whose body is form-encoded alike; `formOut`: every field.
+    std::optional<HttpAnswer> ReadPost(const HttpRequest& req, PostedFields& fields,
+                                       HttpRequest::Fields* formOut = nullptr, const char* alsoType = nullptr) {
+        const std::string type = req.Header("content-type");
+        if (type.rfind(kForm, 0) != 0 && (alsoType == nullptr || type.rfind(alsoType, 0) != 0))
+            return Refuse(415, std::string("send the fields as ") + kForm);
+        HttpRequest::Fields local;
+        HttpRequest::Fields& form = formOut ? *formOut : local;
         std::string error;
         if (!http_form::Decode(req.body, form)) return Refuse(400, "the form has a broken percent escape");
         if (!PostedFields::FromForm(form, fields, error)) return Refuse(400, error);
@@ -231,6 +239,30 @@ struct ScoreServer::Impl {
         return a;
     }
 
+    // A finished game's record and its replay. The game sends the form under ReplayPosts::kFormType;
+    // an ordinary form is taken alike.
+    HttpAnswer LogReplay(const HttpRequest& req) {
+        PostedFields fields;
+        HttpRequest::Fields form;
+        if (auto refused = ReadPost(req, fields, &form, ReplayPosts::kFormType)) return *refused;
+        const auto replay = form.find("replay");
+        const ReplayPosts::Answer r = replays.Post(fields, replay == form.end() ? "" : replay->second, Address(req));
+        HttpAnswer a = HttpAnswer::Text(r.status, r.text);
+        a.note = r.note;
+        return a;
+    }
+
+    // A score table's rows as the query asks (daily=DAY, verified=1); an answer when refused.
+    std::optional<HttpAnswer> TableRows(const HttpRequest& req, const std::string& gameid, int limit,
+                                        std::vector<StoredScore>& rows, std::string& heading) {
+        std::string daily, verified, error;
+        if (req.query.count("daily") != 0 && !req.QueryOnce("daily", daily)) return Refuse(400, "daily must be given once");
+        if (req.query.count("verified") != 0 && !req.QueryOnce("verified", verified))
+            return Refuse(400, "verified must be given once");
+        if (ReplayPosts::Rows(store, gameid, daily, verified == "1", limit, rows, heading, error)) return std::nullopt;
+        return Refuse(400, error);
+    }
+
     HttpAnswer LogEvent(const HttpRequest& req) {
         PostedFields fields;
         if (auto refused = ReadPost(req, fields)) return *refused;
@@ -260,7 +292,12 @@ struct ScoreServer::Impl {
         HttpAnswer a;
         if (req.query.count("gameid") == 0) a.body = LeaderboardPage::Index(store.Games(ScoreStore::kMaxListed));
         else if (!GameID(req, gameid)) return BadGameID();
-        else a.body = LeaderboardPage::Table(gameid, store.Top(gameid, LeaderboardPage::kTableRows));
+        else {
+            std::vector<StoredScore> rows;
+            std::string heading;
+            if (auto refused = TableRows(req, gameid, LeaderboardPage::kTableRows, rows, heading)) return *refused;
+            a.body = LeaderboardPage::Table(gameid, rows, heading);
+        }
         a.contentType = kHtml;
         a.headers.emplace_back("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
         return a;
@@ -286,9 +323,12 @@ struct ScoreServer::Impl {
             limit = std::stoi(text);
             if (limit < 1 || limit > ScoreStore::kMaxListed) return Refuse(400, range);
         }
+        std::vector<StoredScore> rows;
+        std::string heading;
+        if (auto refused = TableRows(req, gameid, limit, rows, heading)) return *refused;
         HttpAnswer a;
         a.contentType = kJson;
-        a.body = LeaderboardPage::ScoresJson(gameid, store.Top(gameid, limit));
+        a.body = LeaderboardPage::ScoresJson(gameid, rows);
         return a;
     }
 
@@ -346,6 +386,7 @@ struct ScoreServer::Impl {
 const ScoreServer::Impl::Route ScoreServer::Impl::kRoutes[] = {
     {"POST", "/logscore", Cors::Post, &Impl::LogScore},
     {"POST", "/logevent", Cors::Post, &Impl::LogEvent},
+    {"POST", "/logreplay", Cors::Post, &Impl::LogReplay, ReplayPosts::kMaxBody},
     {"GET", "/getbestx", Cors::Get, &Impl::GetBest},
     {"GET", "/getallum", Cors::Get, &Impl::GetAll},
     {"GET", "/api/games", Cors::Get, &Impl::ApiGames},

@@ -20,6 +20,14 @@ const std::vector<ScoreStore::Migration>& ScoreStore::Migrations() {
         // A client's recent posts, for the repeat check.
         {2, "CREATE INDEX scores_client ON scores (userid, received_at);"
             "CREATE INDEX events_client ON events (userid, received_at);"},
+        // Scores whose replay the server played again to the same end; daily_day: the UTC day of a
+        // daily challenge's game (days since 1970), -1 for any other game. A store whose step 2 was
+        // this table (made before the repeat check's indexes) gets those indexes here instead.
+        {3, "CREATE TABLE IF NOT EXISTS verified_scores (score_id BIGINT NOT NULL PRIMARY KEY,"
+            " daily_day INTEGER NOT NULL, verified_at BIGINT NOT NULL);"
+            "CREATE INDEX IF NOT EXISTS verified_daily ON verified_scores (daily_day);"
+            "CREATE INDEX IF NOT EXISTS scores_client ON scores (userid, received_at);"
+            "CREATE INDEX IF NOT EXISTS events_client ON events (userid, received_at);"},
     };
     return steps;
 }

@@ -26,6 +26,7 @@ struct StoredScore {
     bool                 ranked = true;
     std::string          verdict;         // why it is not ranked; "" when ranked
     int64_t              receivedAt = 0;  // seconds since 1970, UTC
+    bool                 verified = false;  // its replay was played again to the same end (Mark, TopVerified)
 };
 
 struct StoredEvent {
@@ -71,6 +72,14 @@ public:
     virtual std::vector<GameSummary>   Games(int limit) = 0;  // games with a ranked score, by name
     virtual std::vector<StoredEvent>   Events(const std::string& gameid, int limit) = 0;  // newest first
     virtual int64_t CountScores(const std::string& gameid) = 0;  // ranked and rejected
+    // The newest ranked, not yet verified score of the same game id, client id, score and wave stored
+    // since `since` (the "logscore" post of the game whose replay came in), if one.
+    virtual std::optional<int64_t> FindUnverified(const StoredScore& like, int64_t since) = 0;
+    // A stored score whose replay was played again to the same end (once; again changes nothing).
+    virtual void MarkVerified(int64_t scoreId, int dailyDay, int64_t at) = 0;
+    // The verified ranked scores of the game in rank order: of one daily challenge's day, or of any
+    // game when dailyDay < 0.
+    virtual std::vector<StoredScore> TopVerified(const std::string& gameid, int dailyDay, int limit) = 0;
     virtual int     SchemaVersion() = 0;
     virtual Health  Check() = 0;
 };

@@ -64,6 +64,10 @@ std::string ServerOptions::Usage() {
            "  --rate-client N          posts a minute per client id (default 60; 0 = no limit)\n"
            "  --access-log FILE|-      JSON lines, to FILE or standard output (default -)\n"
            "  --access-log-max-mb N    rotate FILE to FILE.1 at N MiB (default 64)\n"
+           "  --verify-with GAME       play posted replays again with this skarvers executable\n"
+           "  --verify-queue N         replays waiting for their check at most (default 64)\n"
+           "  --verify-workers N       checks at once (default 2)\n"
+           "  --verify-memory-mb N     each check's address space in MiB (default 1024; 0 = no limit)\n"
            "  --help, --version\n"
            "The database URL may instead be given in SKARVERS_SERVER_DB; PostgreSQL credentials may come\n"
            "from libpq's environment (PGPASSWORD, PGPASSFILE).\n";
@@ -103,6 +107,11 @@ bool ServerOptions::Parse(const std::vector<std::string>& args, const char* envi
         } else if (a == "--header-timeout" || a == "--body-timeout" || a == "--idle-timeout") {
             if (!ReadNumber(v, 0.01, 3600, n)) { error = a + " wants seconds, not " + v; return false; }
             (a == "--header-timeout" ? headerSeconds : a == "--body-timeout" ? bodySeconds : idleSeconds) = n;
+        } else if (a == "--verify-with") verifyWith = v;
+        else if (a == "--verify-queue" || a == "--verify-workers" || a == "--verify-memory-mb") {
+            const bool memory = a == "--verify-memory-mb";
+            if (!ReadNumber(v, memory ? 0 : 1, memory ? 1 << 20 : 4096, n)) { error = a + " wants a number, not " + v; return false; }
+            (memory ? verifyMemoryMb : a == "--verify-queue" ? verifyQueue : verifyWorkers) = static_cast<int>(n);
         }
         else if (a == "--threads" || a == "--rate-address" || a == "--rate-client" || a == "--access-log-max-mb") {
             const bool count = a == "--threads" || a == "--access-log-max-mb";

@@ -24,6 +24,11 @@ struct ServerOptions {
     double      headerSeconds = 10, bodySeconds = 10, idleSeconds = 5;
     std::vector<std::string> corsGet = {"*"};  // origins that may read the GET answers; "*" = any
     std::vector<std::string> corsPost;         // origins whose pages may post; none by default
+    // Replays (POST logreplay): the game's executable that plays them again; "" = none verified.
+    std::string verifyWith;
+    int         verifyQueue = 64;          // replays waiting at most; more are stored unverified
+    int         verifyWorkers = 2;         // checks at once (each a child process on a core)
+    int         verifyMemoryMb = 1024;     // each check's address space; 0 = no limit (a sanitizer build)
     bool        help = false, version = false;
 
     static constexpr const char* s_DbVariable = "SKARVERS_SERVER_DB";

@@ -291,6 +291,36 @@ std::vector<StoredScore> SqliteScoreStore::Top(const std::string& gameid, int li
     return rows;
 }
 
+std::optional<int64_t> SqliteScoreStore::FindUnverified(const StoredScore& like, int64_t since) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement query(*this, "SELECT id FROM scores WHERE gameid = ? AND userid = ? AND score = ? AND wave = ? AND ranked = 1 AND received_at >= ? AND id NOT IN (SELECT score_id FROM verified_scores) ORDER BY id DESC LIMIT 1");
+    query.Bind(like.gameid).Bind(like.userid).Bind(int64_t{like.entry.Score}).Bind(int64_t{like.entry.Wave}).Bind(since);
+    if (!query.Step()) return std::nullopt;
+    return query.Int(0);
+}
+
+void SqliteScoreStore::MarkVerified(int64_t scoreId, int dailyDay, int64_t at) {
+    Commit([this, scoreId, dailyDay, at] {
+        Statement insert(*this, "INSERT OR IGNORE INTO verified_scores (score_id, daily_day, verified_at) VALUES (?, ?, ?)");
+        insert.Bind(scoreId).Bind(int64_t{dailyDay}).Bind(at).Step();
+        return scoreId;
+    });
+}
+
+std::vector<StoredScore> SqliteScoreStore::TopVerified(const std::string& gameid, int dailyDay, int limit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement query(*this, std::string("SELECT ") + kScoreColumns +
+                               " FROM scores JOIN verified_scores ON score_id = id WHERE gameid = ? AND ranked = 1"
+                               " AND (? < 0 OR daily_day = ?) ORDER BY score DESC, id ASC LIMIT ?");
+    query.Bind(gameid).Bind(int64_t{dailyDay}).Bind(int64_t{dailyDay}).Bind(int64_t{std::min(limit, kMaxListed)});
+    std::vector<StoredScore> rows;
+    while (query.Step()) {
+        rows.push_back(query.Score());
+        rows.back().verified = true;
+    }
+    return rows;
+}
+
 std::vector<GameSummary> SqliteScoreStore::Games(int limit) {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement query(*this,

@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/StepGrid.h"
 #include "engine/time/Time.h"
 #include "engine/window/web/WebPlatform.h"
 #include "engine/window/web/WebWindow.h"
@@ -93,6 +94,7 @@ struct WebRun {
     double                                lastFrame  = 0.0;  // ms, emscripten_get_now
     double                                lastSync   = 0.0;
     bool                                  startPending = false;
+    engine::StepGrid                      grid;      // frame steps on the grid a replay keeps in a byte
     std::array<double, kStatsFrames>      frameMs{};        // CPU time of each RunFrame, a ring
     std::array<double, kStatsFrames>      intervalMs{};     // time from the frame before, a ring
     size_t                                measured   = 0;
@@ -147,7 +149,7 @@ void Frame(void* user) {
     const int    target = engine::Time::TargetFrameRate();
     const double elapsed = (now - run.lastFrame) / 1000.0;
     if (run.frame > 0 && target > 0 && elapsed + kPacingSlack < 1.0 / target) return;  // a faster screen than the game
-    const float step = run.frame == 0 ? kFirstStep : static_cast<float>(elapsed);
+    const float step = run.frame == 0 ? kFirstStep : run.grid.Snap(static_cast<float>(elapsed));
     run.lastFrame = now;
     app::web::TakeRemoteChanges();
     run.engine->RunFrame(step);
@@ -224,6 +226,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
 // For the page when it is hidden or left: the last chance to keep what changed.
 extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_save_store() {
     if (gRun != nullptr) SaveStore();
+}
+
+// The page is going away (pagehide): what a desktop's quit does, so the game in progress keeps its replay
+// when it scored, then the store saved.
+extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_page_leaving() {
+    if (gRun == nullptr) return;
+    engine::Platform::NotifyQuit();
+    SaveStore();
 }
 
 int main(int argc, char** argv) {

@@ -196,7 +196,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-void Configure(Transfer& t, const State& s, bool loopback, const std::string* postBody) {
+void Configure(Transfer& t, const State& s, bool loopback, const std::string* postBody, const std::string& contentType) {
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_CURLU, t.url);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
@@ -229,6 +229,7 @@ void Configure(Transfer& t, const State& s, bool loopback, const std::string* po
         curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
         // Without this curl may wait for a "100 Continue" that small servers never send.
         t.headers = curl_slist_append(nullptr, "Expect:");
+        if (!contentType.empty()) t.headers = curl_slist_append(t.headers, ("Content-Type: " + contentType).c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     }
 }
@@ -297,7 +298,7 @@ void RunWorker(Worker& w) {
 
 }  // namespace
 
-void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody) {
+void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody, const std::string& contentType) {
     State& s = GetState();
     auto refuse = [&s, &request](const char* error) { s.refused.push_back({request, error}); };
     if (!EnsureCurl(s)) return refuse(kNoCurl);
@@ -309,7 +310,7 @@ void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* p
     if (const char* refusal = CheckUrl(t->url, request->url(), loopback)) return refuse(refusal);
     t->maxBytes = s.maxBytes;
     t->id       = s.nextId++;
-    Configure(*t, s, loopback, postBody);
+    Configure(*t, s, loopback, postBody, contentType);
     s.inFlight.emplace(t->id, request);
     {
         std::lock_guard<std::mutex> lock(s.worker->mutex);

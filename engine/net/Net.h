@@ -36,7 +36,8 @@ public:
 private:
     friend class WebRequest;
 
-    static void Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody);
+    static void Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody,
+                      const std::string& contentType = "");
     static void Cancel(WebRequest& request);
 };
 

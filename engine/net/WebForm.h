@@ -15,12 +15,18 @@ public:
 
     const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
 
+    // The body's declared type; "" (the default) is application/x-www-form-urlencoded. A large form
+    // can go under a type of its own to servers whose form parsers stop at a few kilobytes.
+    void SetContentType(std::string type) { contentType_ = std::move(type); }
+    const std::string& contentType() const { return contentType_; }
+
     // application/x-www-form-urlencoded: name=value pairs joined by '&', both escaped
     // with EscapeURL (a space becomes %20, which every form decoder accepts).
     std::string Encode() const;
 
 private:
     std::vector<std::pair<std::string, std::string>> fields_;
+    std::string contentType_;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WebForm& form) {
     std::shared_ptr<WebRequest> request(new WebRequest(url));
     const std::string body = form.Encode();
-    Net::Start(request, &body);
+    Net::Start(request, &body, form.contentType());
     return request;
 }
 

@@ -24,6 +24,14 @@ void Random::Seed(uint64_t seed) {
     for (auto& s : Context::Current().Get<RandomState>().words) s = SplitMix(seed);
 }
 
+void Random::GetState(uint64_t out[4]) {
+    for (int i = 0; i < 4; ++i) out[i] = state_[i];
+}
+
+void Random::SetState(const uint64_t in[4]) {
+    for (int i = 0; i < 4; ++i) state_[i] = in[i];
+}
+
 uint64_t Random::NextU64() {
     uint64_t* const state_ = Context::Current().Get<RandomState>().words;
     const uint64_t result = Rotl(state_[1] * 5, 7) * 9;

@@ -10,6 +10,9 @@ namespace engine {
 class Random {
 public:
     static void     Seed(uint64_t seed);
+    // The generator's whole state, to pick a sequence up again exactly where it was (replays).
+    static void     GetState(uint64_t out[4]);
+    static void     SetState(const uint64_t in[4]);
     static uint32_t NextU32();
 
     static int   Int(int lo, int hi);            // lo..hi, both ends included

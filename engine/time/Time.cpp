@@ -17,6 +17,7 @@ struct TimeState {
     double unscaledTime_ = 0.0;
     long frameCount_ = -1;
     float timeScale_ = 1.0f;
+    float frameTimeScale_ = 1.0f;  // the scale the current frame began with
     int targetFrameRate_ = -1;
     float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
 };
@@ -31,6 +32,7 @@ double Time::TimeSinceStart()         { return T().time_; }
 double Time::UnscaledTimeSinceStart() { return T().unscaledTime_; }
 long   Time::FrameCount()             { return T().frameCount_ < 0 ? 0 : T().frameCount_; }
 float  Time::TimeScale()              { return T().timeScale_; }
+float  Time::FrameTimeScale()         { return T().frameTimeScale_; }
 void   Time::SetTimeScale(float scale) { T().timeScale_ = std::max(0.0f, scale); }
 int    Time::TargetFrameRate()        { return T().targetFrameRate_; }
 void   Time::SetTargetFrameRate(int fps) { T().targetFrameRate_ = fps; }
@@ -40,9 +42,15 @@ void   Time::SetMaximumDeltaTime(float seconds) { T().maximumDeltaTime_ = std::m
 void Time::BeginFrame(float realStep) {
     T().frameCount_++;
     T().unscaledDeltaTime_ = std::clamp(realStep, 0.0f, T().maximumDeltaTime_);
+    T().frameTimeScale_ = T().timeScale_;
     T().deltaTime_ = T().unscaledDeltaTime_ * T().timeScale_;
     T().unscaledTime_ += T().unscaledDeltaTime_;
     T().time_ += T().deltaTime_;
+}
+
+void Time::SetTimeSinceStart(double scaled, double unscaled) {
+    T().time_ = scaled;
+    T().unscaledTime_ = unscaled;
 }
 
 void Time::Reset() {
@@ -50,6 +58,7 @@ void Time::Reset() {
     T().time_ = T().unscaledTime_ = 0.0;
     T().frameCount_ = -1;
     T().timeScale_ = 1.0f;
+    T().frameTimeScale_ = 1.0f;
     T().targetFrameRate_ = -1;
     T().maximumDeltaTime_ = kDefaultMaximumDeltaTime;
 }

@@ -13,6 +13,7 @@ public:
     static long  FrameCount();                // frames begun so far; the first frame is 0
 
     static float TimeScale();
+    static float FrameTimeScale();            // the scale this frame's step was taken with (at its start)
     static void  SetTimeScale(float scale);   // negative values count as 0
 
     static int   TargetFrameRate();           // <= 0: unlimited
@@ -23,6 +24,8 @@ public:
     // Called by the engine at the start of a frame with the measured (or fixed) real step.
     static void  BeginFrame(float realStep);
     static void  Reset();
+    // Sets both clocks' readings (a replay picks a game up at the times it began); steps go on as before.
+    static void  SetTimeSinceStart(double scaled, double unscaled);
 
 };
 

@@ -20,8 +20,8 @@ struct Region {
     double x0, y0, x1, y1;
 };
 Region Row(int i) {
-    const double top = 230.0 + 106.0 * i;
-    return {660.0 / kWidth, top / kHeight, 1260.0 / kWidth, (top + 92.0) / kHeight};
+    const double top = 204.0 + 94.0 * i;
+    return {660.0 / kWidth, top / kHeight, 1260.0 / kWidth, (top + 84.0) / kHeight};
 }
 
 struct Counts {
@@ -76,12 +76,12 @@ protected:
     Picture img_;
 };
 
-TEST_F(TelevisionScreenshotTest, TheMainMenuShowsFiveEntriesWithTheFirstSelected) {
+TEST_F(TelevisionScreenshotTest, TheMainMenuShowsSixEntriesWithTheFirstSelected) {
     Shoot("--start mainmenu_tv --frames 120");
     EXPECT_GT(Measure(img_, {0.3, 0.065, 0.7, 0.185}).white, 8000) << "the title";
-    ExpectSelection(0, 5);
-    // Below the list: nothing of it in the sixth row's place.
-    EXPECT_LT(Measure(img_, Row(5)).lit, 500);
+    ExpectSelection(0, 6);  // the five of the menu and the daily challenge, second
+    // Below the list: nothing of it in the seventh row's place.
+    EXPECT_LT(Measure(img_, Row(6)).lit, 500);
 }
 
 TEST_F(TelevisionScreenshotTest, ThePauseOverlayListsFourEntriesBesideTheControlsPanel) {

@@ -1,5 +1,7 @@
 #include "tests/server/StoreFixture.h"
 
+#include <sqlite3.h>
+
 #include <thread>
 #include <vector>
 
@@ -118,6 +120,40 @@ TEST_P(ScoreStoreTest, AnIdenticalPostFromOneClientWithinTheWindowIsStoredOnce) 
     store_->AddEvent(e);
     store_->AddEvent(e);
     EXPECT_EQ(store_->Events("zunn", 10).size(), 1u);
+}
+
+// Two earlier schemas reached step 2 by different roads: one with the repeat check's indexes, one with
+// the verified-scores table. Both open at the latest step with every table and index.
+TEST(ScoreStoreUpgradeTest, AStoreOfEitherEarlierSecondStepUpgradesToTheWholeSchema) {
+    struct Case {
+        const char* name;
+        const char* undo;  // back from the latest schema to that store's
+    } cases[] = {
+        {"indexes at step 2", "DROP INDEX verified_daily; DROP TABLE verified_scores;"},
+        {"verified scores at step 2", "DROP INDEX scores_client; DROP INDEX events_client;"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const std::string path = dir / "scores.db";
+        std::string error;
+        ASSERT_TRUE(ScoreStore::Open("sqlite:" + path, error)) << error;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string undo = std::string(c.undo) + "DELETE FROM schema_migrations WHERE version > 2;";
+        ASSERT_EQ(sqlite3_exec(db, undo.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+
+        std::unique_ptr<ScoreStore> store = ScoreStore::Open("sqlite:" + path, error);
+        ASSERT_TRUE(store) << c.name << ": " << error;
+        EXPECT_EQ(store->SchemaVersion(), ScoreStore::Migrations().back().version) << c.name;
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master WHERE name IN"
+                                         " ('verified_scores', 'verified_daily', 'scores_client', 'events_client')",
+                                     -1, &q, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(q, 0), 4) << c.name;
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+    }
 }
 
 TEST(ScoreStoreOpenTest, AnUnknownOrUnreachableDatabaseIsAReasonNotACrash) {

@@ -17,7 +17,8 @@ set(SKARVERS_WEB_REPLACES
   "/engine/audio/SdlAudioDevice\\.cpp$"
   "/engine/audio/WavFile\\.cpp$"
   "/engine/net/Net\\.cpp$"
-  "/app/WindowStage\\.cpp$")
+  "/app/WindowStage\\.cpp$"
+  "/app/ReplayViewer\\.cpp$")
 
 # Where the page's file system has the assets (tools/web/build.sh packs them there).
 set(SKARVERS_RUNTIME_SOURCE_ASSETS "/assets")
@@ -70,6 +71,6 @@ function(skarvers_web_executable)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['callMain','ccall','FS']"
-    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store','_skarvers_web_store_set','_skarvers_web_store_failing']")
+    "-sEXPORTED_FUNCTIONS=['_main','_skarvers_web_frame_stats','_skarvers_web_save_store','_skarvers_web_store_set','_skarvers_web_store_failing','_skarvers_web_page_leaving']")
   skarvers_warnings(skarvers)
 endfunction()

@@ -31,6 +31,8 @@ struct Transfer {
     std::shared_ptr<WebRequest> request;
     emscripten_fetch_t*         fetch = nullptr;  // null once the browser is done with it
     std::string                 body;             // posted; must live while the fetch runs
+    std::string                 contentType;      // a body's own type, and its header list (the same)
+    const char*                 headers[3] = {nullptr, nullptr, nullptr};
     bool                        done = false;
     long                        code = 0;
     std::string                 error;
@@ -111,7 +113,7 @@ void Stop(Transfer& t) {
 
 }  // namespace
 
-void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody) {
+void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* postBody, const std::string& contentType) {
     State& s = GetState();
     auto   t = std::make_unique<Transfer>();
     t->request = request;
@@ -135,6 +137,13 @@ void Net::Start(const std::shared_ptr<WebRequest>& request, const std::string* p
         attr.requestData     = t->body.data();
         attr.requestDataSize = t->body.size();
         attr.requestHeaders  = kFormType;
+        if (!contentType.empty()) {
+            t->contentType       = contentType;
+            t->headers[0]        = "Content-Type";
+            t->headers[1]        = t->contentType.c_str();
+            t->headers[2]        = nullptr;
+            attr.requestHeaders  = t->headers;
+        }
     }
     Transfer* raw = t.get();
     s.transfers.push_back(std::move(t));
