@@ -61,7 +61,7 @@ void GlobalHighScoreTable::ReportReplay(const GlobalHighScoreEntry& entry, const
     engine::WebForm form = AppEventHelper::MakeForm(MakeGameID(entry.ModeID), entry.GetWireRepresentation());
     form.AddField("replay", replay::EncodeBase64Url(replayFile));
     form.SetContentType(kReplayFormType);
-    ghst()->StartRoutine(PostRoutine(BASEURL + s_ReplayPath, std::move(form), entry));
+    ghst()->StartRoutine(PostRoutine(BASEURL() + s_ReplayPath, std::move(form), entry));
 }
 
 void GlobalHighScoreTable::RetrieveGlobalHighScore(const GlobalHighScoreEntry& entry, Callback callback) {

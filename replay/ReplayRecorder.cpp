@@ -5,6 +5,7 @@
 #include "replay/ReplayHooks.h"
 #include "replay/ReplayLibrary.h"
 
+#include "engine/context/Context.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/random/Random.h"
@@ -84,6 +85,9 @@ ReplayRecorder::ReplayRecorder(std::string folder) : folder_(std::move(folder)) 
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    // The game's description keeps the recorder past its run: once the run's context is gone, the
+    // hooks and the quit listener went with it.
+    if (!engine::Context::CurrentOrNull()) return;
     GameEvents::GameBegan.Forget(kListener);
     GameEvents::ShipReadsCommands.Forget(kListener);
     ReplayHooks::SectorEntered.Forget(kListener);

@@ -25,11 +25,13 @@ void Random::Seed(uint64_t seed) {
 }
 
 void Random::GetState(uint64_t out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = state_[i];
+    const uint64_t* const words = Context::Current().Get<RandomState>().words;
+    for (int i = 0; i < 4; ++i) out[i] = words[i];
 }
 
 void Random::SetState(const uint64_t in[4]) {
-    for (int i = 0; i < 4; ++i) state_[i] = in[i];
+    uint64_t* const words = Context::Current().Get<RandomState>().words;
+    for (int i = 0; i < 4; ++i) words[i] = in[i];
 }
 
 uint64_t Random::NextU64() {
