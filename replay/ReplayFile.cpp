@@ -37,26 +37,18 @@ constexpr uint8_t kLiveScale      = 0x10;  // the rate after the events differs 
 constexpr float   kValueUnits     = 4096.0f;
 constexpr long    kValueLimit     = 1L << 24;
 
-uint32_t FloatBits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
+// The same bits read as another type of the same size (floats kept exactly as their bits).
+template <class To, class From>
+To SameBits(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
-float BitsFloat(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-uint64_t DoubleBits(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-double BitsDouble(uint64_t u) {
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+uint32_t FloatBits(float f) { return SameBits<uint32_t>(f); }
+float    BitsFloat(uint32_t u) { return SameBits<float>(u); }
+uint64_t DoubleBits(double d) { return SameBits<uint64_t>(d); }
+double   BitsDouble(uint64_t u) { return SameBits<double>(u); }
 
 class Writer {
 public:

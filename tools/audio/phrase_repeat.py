@@ -16,10 +16,10 @@ Prints one line per file: its length and the time before a phrase repeats. With 
 """
 
 import argparse
-import array
 import math
 import sys
-import wave
+
+from mix_levels import read_wav  # beside this script: one WAV reader for both tools
 
 FRAME_SECONDS = 0.05
 HOP_SECONDS = 0.025
@@ -32,17 +32,8 @@ FLOOR_DB = -70.0
 
 
 def read_mono(path):
-    with wave.open(path, "rb") as w:
-        if w.getsampwidth() != 2:
-            raise SystemExit("only 16-bit WAV files")
-        channels, rate = w.getnchannels(), w.getframerate()
-        pcm = array.array("h")
-        pcm.frombytes(w.readframes(w.getnframes()))
-    if sys.byteorder != "little":
-        pcm.byteswap()
-    if channels == 2:
-        return [(pcm[i] + pcm[i + 1]) / 65536.0 for i in range(0, len(pcm) - 1, 2)], rate
-    return [v / 32768.0 for v in pcm], rate
+    samples, rate = read_wav(path)  # stereo, a mono file in both channels
+    return [(samples[i] + samples[i + 1]) * 0.5 for i in range(0, len(samples) - 1, 2)], rate
 
 
 def one_pole(x, cutoff, rate):
