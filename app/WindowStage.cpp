@@ -32,7 +32,9 @@ std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::stri
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.softwareThreads = kSoftwareGlThreads;
-    windowOptions.reportFocus = options.screenshot.empty();  // a capture must not pause when another window takes focus
+    // A capture or a scripted run (autopilot, scripted keys) must not pause when another window takes
+    // focus: runs side by side on one display steal it from each other.
+    windowOptions.reportFocus = options.screenshot.empty() && !options.autopilot && options.keys.empty();
     auto window = engine::SdlWindow::Create(windowOptions, error);
     if (!window) return nullptr;
     auto renderer = engine::GlRenderer::Create(&engine::SdlWindow::GetProcAddress, window->IsGles(), error);
