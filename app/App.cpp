@@ -12,6 +12,7 @@
 #include "engine/window/DefaultAxes.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/Net.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ImageFile.h"
 #include "engine/resources/Resources.h"
@@ -25,6 +26,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -43,6 +47,19 @@ engine::ScriptedInput*& RunScript() {
 }
 
 extern "C" void OnStopSignal(int) { gStopRequested = true; }
+
+// The run's showings of kept games: whether it can, the one asked for in this frame, and the "replay"
+// objects of those shown (the summary's "watched").
+struct WatchRequest {
+    std::string file;
+    bool        anyInputEnds = false;
+};
+struct RunWatches {
+    bool                         possible = false;
+    std::optional<WatchRequest>  pending;
+    std::vector<std::string>     shown;
+};
+RunWatches& Watches() { return engine::Context::Current().Get<RunWatches>(); }
 
 // The device kind the game sees comes from the "brelconfig" text resource, as on the shipped builds:
 // "pc" on desktops, "tv" on television boxes, absent on touch devices.
@@ -95,11 +112,97 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
         .Add("scenes", engine::SceneManager::History());
     if (game.addSummary) game.addSummary(line);
     if (playback) line.AddRaw("replay", playback->SummaryJson());
+    const std::vector<std::string>& watched = Watches().shown;
+    if (!watched.empty()) {
+        std::string list = "[";
+        for (size_t i = 0; i < watched.size(); ++i) list += (i ? ", " : "") + watched[i];
+        line.AddRaw("watched", list + "]");
+    }
     std::printf("%s\n", line.str().c_str());
     std::fflush(stdout);
 }
 
+// Seconds a showing waits, after it ends, for the keys and buttons that ended it to be let go, so the
+// run it returns to does not take them as new presses.
+constexpr double kReleaseWaitSeconds = 1.0;
+
+// A kept game shown inside the run (RunWatches): its own context, engine, audio device and viewer, the
+// window shared. False when the window was closed meanwhile (the run then ends too).
+bool WatchInside(const Game& game, const Options& runOptions, WindowStage* window, const WatchRequest& request) {
+    engine::AudioMixer::CloseDevice();  // the run's sounds hold where they are and go on afterwards
+    bool windowOpen = true;
+    std::string shown;
+    {
+        engine::Context context;
+        const engine::Context::Use use(context);
+        engine::Log::SetLevel(runOptions.logLevel);
+        Options options = runOptions;
+        options.replay = request.file;
+        options.keys.clear();
+        options.screenshot.clear();
+        std::string why = "this build plays no replays";
+        std::unique_ptr<Playback> playback = game.openReplay ? game.openReplay(request.file, options, why) : nullptr;
+        if (!playback) {
+            engine::Log::Warning("replay", "cannot show " + request.file + ": " + why);
+        } else {
+            if (window) window->Attach();
+            engine::CombinedInput input(nullptr, nullptr);  // the recorded commands drive the game
+            engine::EngineConfig config;
+            config.appName    = "skarvers";
+            config.dataDir    = runOptions.dataDir;
+            config.seed       = options.seed;
+            config.seeded     = options.seeded;
+            config.persistent = false;  // the data folder stays as the run has it
+            config.input      = &input;
+            engine::Engine engine(config);
+            if (window) {
+                engine::AudioMixer::OpenDevice();
+                engine.AddStage(window);
+            }
+            std::string error;
+            if (!BootGame(options, game, error)) {
+                engine::Log::Warning("replay", "cannot show " + request.file + ": " + error);
+            } else {
+                playback->Boot();
+                engine::SceneManager::LoadScene(game.firstScene);
+                bool startPending = true;
+                ReplayViewer viewer(window, nullptr);
+                if (request.anyInputEnds) viewer.EndOnAnyInput();
+                for (long frame = 0;; ++frame) {
+                    if (gStopRequested || engine.quitRequested() || viewer.quit()) break;
+                    float step = kFixedStep;
+                    if (viewer.Hold()) {
+                        --frame;
+                        continue;
+                    }
+                    if (!playback->NextStep(step)) break;
+                    viewer.BeforeFrame();
+                    engine.RunFrame(step);
+                    OpenStartWhenBooted(options, game, frame, startPending);
+                }
+                playback->Finish();
+                windowOpen = !engine.quitRequested();
+                if (windowOpen) viewer.WaitForRelease(kReleaseWaitSeconds);
+                shown = playback->SummaryJson();
+            }
+            engine::AudioMixer::CloseDevice();
+        }
+    }
+    // The run's context is current again.
+    if (window) engine::AudioMixer::OpenDevice();
+    if (!shown.empty()) Watches().shown.push_back(shown);
+    return windowOpen;
+}
+
 }  // namespace
+
+bool CanWatch() { return Watches().possible; }
+
+void RequestWatch(const std::string& file, bool anyInputEnds) {
+    RunWatches& w = Watches();
+    ENGINE_ASSERT("app", w.possible);  // the screens offer it only where CanWatch
+    if (w.possible) w.pending = WatchRequest{file, anyInputEnds};
+}
 
 // Asset folders: the installed prefix's, or the build's own (fonts copied from the system) and the
 // committed assets.
@@ -207,6 +310,7 @@ int Run(const Options& given, const Game& game) {
         ~AudioDevice() { engine::AudioMixer::CloseDevice(); }
     } audioDevice(window != nullptr);
     if (window) engine.AddStage(window.get());
+    Watches().possible = !playback && options.screenshot.empty();
     if (!BootGame(options, game, error)) {
         std::fprintf(stderr, "skarvers: %s\n%s", engine::Log::Printable(error).c_str(), Usage().c_str());
         return 2;
@@ -243,6 +347,9 @@ int Run(const Options& given, const Game& game) {
         stats.AddFrame(RunStats::ThreadCpuMs() - cpu0);
         if (realTime && window->presentIntervalMs() > 0.0) presents.Add(window->presentIntervalMs(), 1000.0 / TargetFps());
         OpenStartWhenBooted(options, game, frame, startPending);
+        if (std::optional<WatchRequest> watch = std::exchange(Watches().pending, std::nullopt)) {
+            if (!WatchInside(game, options, window.get(), *watch)) engine::Platform::Get().Quit();
+        }
     }
 
     if (playback) playback->Finish();

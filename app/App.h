@@ -56,6 +56,14 @@ void PrepareStore(const Game& game);
 bool BootGame(const Options& options, const Game& game, std::string& error);
 void OpenStartWhenBooted(const Options& options, const Game& game, long frame, bool& pending);
 
+// Showing a kept game inside a run: the run's own state waits, a second context with its own engine
+// plays the replay (in the run's window at the window's pace with the viewer's keys, or headless as
+// fast as it goes), and the run carries on from the frame that asked, as it was. The desktop's runs
+// can, unless they play a replay or take a screenshot themselves; the request is taken after the
+// frame. `anyInputEnds`: any key, click or touch ends the showing, not only the viewer's Escape.
+bool CanWatch();
+void RequestWatch(const std::string& file, bool anyInputEnds);
+
 // Presses a key in the next frame through the run's scripted input (the autopilot's hands).
 void PressKeyNextFrame(int keyCode);
 // Names the current context's scripted input (Run does, for its run); null: none.

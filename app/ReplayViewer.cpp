@@ -28,6 +28,7 @@ bool ReplayViewer::Hold() {
     if (Pressed(engine::KeyCode::Alpha2)) speed_ = 2;
     if (Pressed(engine::KeyCode::Alpha4)) speed_ = 4;
     if (Pressed(engine::KeyCode::Escape)) quit_ = true;
+    if (anyInputEnds_ && ((now_.keys & ~before_.keys).any() || now_.touches.size() > before_.touches.size())) quit_ = true;
     if (!paused_ || quit_) return false;
     // The last frame again: the world as it stands and the GUI pass's list as it was drawn.
     window_->SetDrawing(true);
@@ -35,6 +36,20 @@ bool ReplayViewer::Hold() {
     window_->EndGui();
     window_->Present();
     return true;
+}
+
+void ReplayViewer::WaitForRelease(double seconds) {
+    if (!window_) return;
+    window_->SetDrawing(true);
+    for (int redraws = 0; redraws < seconds * 60.0; ++redraws) {
+        window_->PollPlatform();
+        now_.Clear();
+        window_->input().Poll(polls_++, now_);
+        if (now_.keys.none() && now_.touches.empty()) return;
+        window_->Render();
+        window_->EndGui();
+        window_->Present();
+    }
 }
 
 void ReplayViewer::BeforeFrame() {

@@ -20,6 +20,10 @@ public:
     bool Hold();
     // Before each game frame: whether it is drawn.
     void BeforeFrame();
+    // From now on any key, click or touch ends the showing too (an attract loop).
+    void EndOnAnyInput() { anyInputEnds_ = true; }
+    // After the showing: redraws the last frame until nothing is held any more, at most `seconds`.
+    void WaitForRelease(double seconds);
     bool quit() const { return quit_; }
     int  speed() const { return speed_; }
     bool paused() const { return paused_; }
@@ -35,6 +39,7 @@ private:
     int                 speed_ = 1;
     bool                paused_ = false;
     bool                quit_ = false;
+    bool                anyInputEnds_ = false;
 };
 
 }  // namespace app

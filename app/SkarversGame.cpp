@@ -164,9 +164,7 @@ void RegisterSkarversHooks() {
 Game SkarversGame() {
     Game game;
     game.firstScene = "zeroscene";
-    // The run's recorder: every game played is kept in the data folder's replays (not while one plays).
-    auto recorder = std::make_shared<std::unique_ptr<replay::ReplayRecorder>>();
-    game.registerAll = [recorder](const Options& options) {
+    game.registerAll = [](const Options& options) {
         const bool replaying = !options.replay.empty();
         if (!replaying) ApplyServiceSettings(options);
         if (options.enableCampaign) ProductConfiguration::EnableSkarvers = true;
@@ -184,20 +182,22 @@ Game SkarversGame() {
         if (options.gameMode == "campaign") SETTINGS::SetzunnGameMode(ZunnGameMode::SKARVERS);
         ApplyControlOptions(options);
         if (!replaying && engine::Engine::Current()) {
+            // The run's recorder: every game played is kept in the data folder's replays.
             const std::string data = engine::Platform::DataDir();
-            *recorder = std::make_unique<replay::ReplayRecorder>(
+            replay::ReplayRecorder& recorder = replay::StartRunRecorder(
                 data.empty() ? std::string() : data + "/" + replay::ReplayLibrary::kFolderName);
-            engine::Engine::Current()->AddStage(recorder->get());
-            if (options.daily) (*recorder)->SetNextDaily(replay::TodayUtc());
+            engine::Engine::Current()->AddStage(&recorder);
+            if (options.daily) recorder.SetNextDaily(replay::TodayUtc());
             // A finished game's replay goes to the score service beside its score, to be verified.
-            (*recorder)->onWritten = [](const replay::Replay& r, const std::string&) {
+            recorder.onWritten = [](const replay::Replay& r, const std::string&) {
                 if (r.ending == replay::Ending::Abandoned) return;  // no score was posted for it
                 const GlobalHighScoreEntry record = HighScoreLocal::ThisGamesRecord();
                 if (record.Score < HighScoreLocal::MinimumGlobalScore || record.Score != r.result.score) return;
                 const std::vector<uint8_t> bytes = replay::Encode(r);
                 GlobalHighScoreTable::ReportReplay(record, std::string(bytes.begin(), bytes.end()));
             };
-            replay::ReplayRecorder* r = recorder->get();
+            if (CanWatch()) ReplayHooks::Watch = [](const std::string& file, bool anyInputEnds) { RequestWatch(file, anyInputEnds); };
+            replay::ReplayRecorder* r = &recorder;
             ReplayHooks::PlayDaily = [r] {
                 r->SetNextDaily(replay::TodayUtc());
                 SceneHelper::LoadScene(SceneNames::Initgame);

@@ -41,9 +41,9 @@ std::unique_ptr<WindowStage> WindowStage::Open(const Options& options, std::stri
     if (!renderer) return nullptr;
 
     std::unique_ptr<WindowStage> stage(new WindowStage());
-    engine::Platform::Set(std::make_unique<engine::SdlPlatform>(*window));
     window->input().SetMouseAsTouch(options.platform == "touch");
     stage->window_ = std::move(window);
+    stage->Attach();
     stage->renderer_ = std::move(renderer);
     stage->fullResolution_ = options.fullResolution;
     return stage;
@@ -54,6 +54,8 @@ WindowStage::~WindowStage() {
     engine::Platform::Set(nullptr);
     window_.reset();
 }
+
+void WindowStage::Attach() { engine::Platform::Set(std::make_unique<engine::SdlPlatform>(*window_)); }
 
 engine::InputBackend& WindowStage::input() { return window_->input(); }
 

@@ -34,6 +34,9 @@ public:
     static std::unique_ptr<WindowStage> Open(const Options& options, std::string& error);
     ~WindowStage() override;
 
+    // Makes the window the current context's platform (Open does for the context it is opened in; a
+    // replay shown inside a run does for its own).
+    void Attach();
     engine::InputBackend& input();
     void  SetPaced(bool paced);
     // Off: frames still pump the window's events but draw and present nothing (a replay shown at 4x).

@@ -8,7 +8,11 @@
 #include "highscores/HighScoreLocal.h"
 #include "highscores/HighScoreSocial.h"
 #include "input/Escape.h"
+#include "input/MyInput.h"
+#include "settings/configure.h"
 #include "presentation/LAZY.h"
+#include "replay/KeptGames.h"
+#include "replay/ReplayHooks.h"
 #include "game/SceneHelper.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/MR.h"
@@ -45,11 +49,13 @@ constexpr float kBottomTop   = 0.7f;           // where the negative lines count
 constexpr int   kFontSize    = 20;
 constexpr int   kGlobalFont  = 10;
 constexpr int   kModeFont    = 16;
+constexpr int   kWatchFont   = 14;          // "WATCH" fills the square at the mode button's size
 constexpr int   kSocialFont  = 10;
 constexpr int   kEraseFont   = 12;
 constexpr int   kRankFont    = highscores::RankFontSize;
 constexpr float kRankGap     = 0.3f;           // of a line's height, between a score and its rank
 constexpr float kModeButtonInset = 1.25f;      // sides from the right edge
+constexpr float kWatchButtonGap  = 0.25f;      // sides between the right column's buttons
 constexpr float kEraseStripWidth = 0.08f;      // of the panel width
 constexpr float kEraseStripCentre = 0.04f;
 constexpr float kPulseRate    = 10.0f;
@@ -159,9 +165,27 @@ void highscores::Update() {
     if (STATE::TakeGameOverAudio()) AUDIO::VocoderGameOver();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetKeyDown(engine::KeyCode::Return))
         SceneHelper::LoadMainMenu();
+    UpdateWatch();
     const float dt = engine::Time::DeltaTime();
     if (HaveAnyHighScoresBeenRecorded()) UpdateErase(dt);
     UpdateStatisticsGesture(dt);
+}
+
+void highscores::UpdateWatch() {
+    const int rank = HighScoreLocal::NewEntryRank();
+    const std::string best = replay::BestGameOfMode();
+    std::string fresh = rank == HighScoreLocal::NoNewEntry ? "" : replay::LastGameScoring(STATE::score);
+    // A new entry at the top is the best the table knows: one button, which shows the game just played.
+    if (!fresh.empty() && (rank == 0 || best.empty())) {
+        watchBest = std::move(fresh);
+        watchNew.clear();
+    } else {
+        watchBest = best;
+        watchNew = std::move(fresh);
+    }
+    const bool pad = configure::Instance().TV && MyInput::Instance().Button3Down();
+    if (!watchBest.empty() && (engine::Input::GetKeyDown(engine::KeyCode::W) || pad)) ReplayHooks::Watch(watchBest, false);
+    else if (!watchNew.empty() && engine::Input::GetKeyDown(engine::KeyCode::N)) ReplayHooks::Watch(watchNew, false);
 }
 
 // A held mouse button counts as a touch here, so a desktop player can erase too (GUI and engine
@@ -222,6 +246,7 @@ void highscores::OnGui() {
     GuiScores(lines);
     GuiRankNote(lines, lastScore);
     GuiModeButtons();
+    GuiWatchButtons();
     if (PlayButton) PlayButton(MR::mr8(-1));
     GuiEraseStrip();
 }
@@ -265,10 +290,12 @@ engine::Rect highscores::RankNoteRect(const ScoreLine& line, const std::string& 
     using engine::Gui;
     const float        gap    = kRankGap * line.rect.height;
     const float        needed = Gui::CalcSize(note, OurStyles::LABELLJ(kRankFont)).x;
-    const engine::Rect button = ModeButtonRect();
     engine::Rect       right  = line.rect;
     right.x = line.rect.xMax() + gap;
-    const bool underButton = right.x + needed > button.x && right.y < button.yMax() && right.yMax() > button.y;
+    // The right column: the mode button and the watch buttons under it.
+    engine::Rect column = ModeButtonRect();
+    column.height = WatchButtonRect(1).yMax() - column.y;
+    const bool underButton = right.x + needed > column.x && right.y < column.yMax() && right.yMax() > column.y;
     if (!underButton) return right;
     const float scoreWidth = Gui::CalcSize(line.text, OurStyles::LABELRJ(kFontSize)).x;
     return {line.rect.xMax() - scoreWidth - gap - needed, line.rect.y, needed, line.rect.height};
@@ -278,6 +305,26 @@ engine::Rect highscores::ModeButtonRect() {
     const engine::Rect anchor = BR1(ModeButtonLine);
     const float side = anchor.height;
     return {MR::ScreenWidth() - kModeButtonInset * side, anchor.y - side, side, side};
+}
+
+engine::Rect highscores::WatchButtonRect(int index) {
+    engine::Rect r = ModeButtonRect();
+    r.y += (index + 1) * r.height * (1.0f + kWatchButtonGap);
+    return r;
+}
+
+void highscores::GuiWatchButtons() const {
+    using engine::Gui;
+    int index = 0;
+    for (const auto& [file, caption] : {std::make_pair(&watchBest, s_Watch), std::make_pair(&watchNew, s_WatchNew)}) {
+        if (file->empty()) continue;
+        const engine::Rect r = WatchButtonRect(index++);
+        Gui::SetColor(kWhite);
+        if (Gui::Button(r, "", &OurStyles::Button1x1(kModeFont))) ReplayHooks::Watch(*file, false);
+        Gui::SetColor(file == &watchNew ? NewEntryColor(shownFor) : UIColor::Yellow);
+        Gui::Label(r, caption, &OurStyles::LABELCJ(kWatchFont));
+    }
+    Gui::SetColor(kWhite);
 }
 
 void highscores::GuiModeButtons() {

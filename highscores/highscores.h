@@ -62,6 +62,8 @@ public:
     static constexpr const char* s_Erasing      = "ERASING LOCAL SCORES - RELEASE TO CANCEL!";
     static constexpr const char* s_EraseHint    = "touch and hold here to erase all local scores";
     static constexpr const char* s_NewEntry     = "NEW #";
+    static constexpr const char* s_Watch        = "WATCH";
+    static constexpr const char* s_WatchNew     = "WATCH\nNEW";
 
     // The last game's entry (HighScoreLocal::NewEntryRank) is drawn in NewEntryColor with its rank
     // beside it: on its line when that is shown, else after the last score at the top. The colour
@@ -95,6 +97,12 @@ public:
     // As many lines as fit above the second-last menu row, at most MaxScoreLines.
     static std::vector<ScoreLine> ScoreLines();
     static engine::Rect ModeButtonRect();  // the GAME MODE button at the right edge
+    // Under it, the kept games to watch: "WATCH" the mode's best (W; button 3 on a pad), then "WATCH NEW"
+    // the game that made the new entry when that is not the best one (N). Shown where the run can
+    // show a replay and the game is kept.
+    static engine::Rect WatchButtonRect(int index);
+    std::string watchBest;  // the files the buttons show this frame, "" for no button
+    std::string watchNew;
     // Where the rank note ("NEW #3") of the marked row goes: right of its score, or left of it when the
     // GAME MODE button's column takes the space on the right (a narrow portrait screen).
     static engine::Rect RankNoteRect(const ScoreLine& line, const std::string& note);
@@ -117,6 +125,8 @@ private:
     void UpdateStatisticsGesture(float dt);
     static int  LocalBest();
     void GuiScores(const std::vector<ScoreLine>& lines) const;
+    void UpdateWatch();
+    void GuiWatchButtons() const;
     void GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const;
     void GuiModeButtons();
     void GuiEraseStrip() const;

@@ -20,6 +20,7 @@
 #include "presentation/UIEffects.h"
 #include "replay/DailyChallenge.h"
 #include "replay/DailyTable.h"
+#include "replay/KeptGames.h"
 #include "replay/ReplayHooks.h"
 #include "settings/ProductConfiguration.h"
 #include "settings/SETTINGS.h"
@@ -183,8 +184,17 @@ void mainmenu::Update() {
     sceneTime_ += engine::Time::DeltaTime();
     dwellTimer += engine::Time::DeltaTime();
     if (PrimaryPointer()) dwellTimer = 0.0f;
-    else if (dwellTimer >= IdleReturnSeconds) SceneHelper::LoadScene(s_FirstGameScene);
+    else if (dwellTimer >= IdleReturnSeconds) {
+        dwellTimer = 0.0f;
+        IdleReturn();
+    }
     HandleKeys();
+}
+
+void mainmenu::IdleReturn() {
+    const std::string best = replay::BestGameOfMode();
+    if (!best.empty()) ReplayHooks::Watch(best, true);
+    else SceneHelper::LoadScene(s_FirstGameScene);
 }
 
 void mainmenu::HandleKeys() {

@@ -55,6 +55,10 @@ public:
 
     static constexpr float PlayButtonHeldRequired = 1.0f;   // seconds of holding that open mode selection
     static constexpr float IdleReturnSeconds      = 20.0f;  // without a pointer press, back to the intro
+    // The idle return of the main menus: the player's best kept game of the mode, shown until it ends or
+    // any input comes, then the menu as it was; the story again where none is kept or none can be shown
+    // (the story itself has played at start-up).
+    static void IdleReturn();
     static constexpr float WebsiteDelay           = 0.5f;
 
     // The maker's social pages. Settings of the product: empty until configured, and an empty one opens

@@ -425,7 +425,8 @@ void mainmenu_tv::Update() {
         dwellTimer += engine::Time::DeltaTime();
         if (mainmenu::PrimaryPointer()) dwellTimer = 0.0f;
         if (dwellTimer >= IdleReturnSeconds) {
-            SceneHelper::LoadScene(mainmenu::s_FirstGameScene);
+            dwellTimer = 0.0f;
+            mainmenu::IdleReturn();
             return;
         }
         UpdateGameModeLine();

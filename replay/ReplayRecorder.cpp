@@ -20,6 +20,7 @@
 #include "settings/configure.h"
 
 #include <ctime>
+#include <memory>
 
 namespace replay {
 
@@ -39,6 +40,10 @@ Commands CurrentCommands() {
     c.thrust = STATE::CommandedThrust;
     return c;
 }
+
+struct RunRecording {
+    std::unique_ptr<ReplayRecorder> recorder;
+};
 
 std::string PlatformKind() {
     const configure& c = configure::Instance();
@@ -84,10 +89,23 @@ ReplayRecorder::ReplayRecorder(std::string folder) : folder_(std::move(folder)) 
     });
 }
 
+ReplayRecorder* RunRecorder() {
+    const RunRecording* run = engine::Context::Current().Find<RunRecording>();
+    return run ? run->recorder.get() : nullptr;
+}
+
+ReplayRecorder& StartRunRecorder(std::string folder) {
+    // Made before its slot: the slots of the hooks it joins are older, so they outlive it when the
+    // context drops its slots newest first.
+    auto recorder = std::make_unique<ReplayRecorder>(std::move(folder));
+    RunRecording& run = engine::Context::Current().Get<RunRecording>();
+    ENGINE_ASSERT("replay", !run.recorder);  // one recorder per run
+    run.recorder = std::move(recorder);
+    return *run.recorder;
+}
+
 ReplayRecorder::~ReplayRecorder() {
-    // The game's description keeps the recorder past its run: once the run's context is gone, the
-    // hooks and the quit listener went with it.
-    if (!engine::Context::CurrentOrNull()) return;
+    ENGINE_ASSERT("replay", engine::Context::CurrentOrNull() != nullptr);  // it leaves the hooks of its run
     GameEvents::GameBegan.Forget(kListener);
     GameEvents::ShipReadsCommands.Forget(kListener);
     ReplayHooks::SectorEntered.Forget(kListener);

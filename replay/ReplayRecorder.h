@@ -56,6 +56,12 @@ private:
     std::string lastPath_;
 };
 
+// The run's recorder, kept in the run's context from StartRunRecorder until the context goes (so it
+// finishes the game of a run that is quitting and leaves with the hooks it joined); null in a run that
+// keeps no replays (a replay's own, a test's).
+ReplayRecorder* RunRecorder();
+ReplayRecorder& StartRunRecorder(std::string folder);
+
 // The figures of the game in progress that a replay compares.
 Result CurrentResult();
 

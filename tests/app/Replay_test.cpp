@@ -180,4 +180,73 @@ TEST(ReplayRunTest, ARefusedFileIsOneLineAndExitTwo) {
     EXPECT_EQ(missing.status, 2);
 }
 
+// ---- kept games shown inside a run ----
+
+// The "watched" list of a summary: each showing's "replay" object, in order.
+std::vector<std::string> Watched(const std::string& summary) {
+    std::vector<std::string> shown;
+    size_t at = summary.find("\"watched\": [");
+    if (at == std::string::npos) return shown;
+    while ((at = summary.find("{\"matches\"", at + 1)) != std::string::npos) shown.push_back(summary.substr(at, summary.find('}', at) - at + 1));
+    return shown;
+}
+
+bool Matches(const std::string& shown) { return shown.find("\"matches\": true") != std::string::npos; }
+
+std::string FinalScene(const std::string& summary) {
+    const size_t at = summary.find("\"scene\": \"");
+    return at == std::string::npos ? "" : summary.substr(at + 10, summary.find('"', at + 10) - at - 10);
+}
+
+TEST(WatchInsideARunTest, TheScoreScreensWatchPlaysTheBestGameThroughAndTheScreenCarriesOn) {
+    testing_support::TempDir dir;
+    const Played p = Play(dir, "--headless --seconds 60 --seed 5");
+    ASSERT_EQ(p.games.size(), 1u);
+    const Ran r = RunGame("--headless --summary --data-dir " + (dir / "data") + " --start highscores --keys 30:W --frames 120", dir / "err");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> shown = Watched(r.out);
+    ASSERT_EQ(shown.size(), 1u) << r.out;
+    EXPECT_TRUE(Matches(shown[0])) << shown[0];
+    EXPECT_EQ(Field(shown[0], "score"), Field(p.summary, "score"));
+    EXPECT_EQ(FinalScene(r.out), "highscores") << "back where it was";
+    EXPECT_EQ(Games(dir / "data"), p.games) << "watching keeps no game";
+}
+
+TEST(WatchInsideARunTest, AnIdleMainMenuShowsTheBestRunInsteadOfTheStoryAndComesBack) {
+    struct Case {
+        const char* name;
+        const char* played;  // "" for a data folder that keeps no game
+        size_t      shown;   // in 45 s: the 60-second game twice, 20 s apart
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"a game kept", "--headless --seconds 60 --seed 5", 2, "mainmenu"},
+        {"none kept", "", 0, "intro2"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        if (*c.played) {
+            ASSERT_FALSE(Play(dir, c.played).games.empty()) << c.name;
+        }
+        const Ran r = RunGame("--headless --summary --data-dir " + (dir / "data") + " --start mainmenu --seconds 45", dir / "err");
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.err;
+        const std::vector<std::string> shown = Watched(r.out);
+        EXPECT_EQ(shown.size(), c.shown) << c.name << ": " << r.out;
+        for (const std::string& s : shown) EXPECT_TRUE(Matches(s)) << c.name << ": " << s;
+        EXPECT_EQ(FinalScene(r.out), c.scene) << c.name;
+    }
+}
+
+TEST(WatchInsideARunTest, AWindowedRunShowsTheGameInItsWindowAndGoesOn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    testing_support::TempDir dir;
+    ASSERT_EQ(Play(dir, "--headless --seconds 8 --seed 5").games.size(), 1u);
+    const Ran r = RunGame("--summary --window 640x360 --data-dir " + (dir / "data") + " --start highscores --keys 30:W --seconds 3", dir / "err");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> shown = Watched(r.out);
+    ASSERT_EQ(shown.size(), 1u) << r.out << r.err;
+    EXPECT_TRUE(Matches(shown[0])) << shown[0];
+    EXPECT_EQ(FinalScene(r.out), "highscores");
+}
+
 }  // namespace

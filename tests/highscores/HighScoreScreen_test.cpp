@@ -9,6 +9,8 @@
 
 #include "game/Autopilot.h"
 #include "online/OnlineServices.h"
+#include "replay/ReplayHooks.h"
+#include "replay/ReplayRecorder.h"
 
 #include "engine/prefs/Prefs.h"
 #include "engine/time/Time.h"
@@ -400,4 +402,75 @@ TEST_F(HighScoreScreenTest, WithoutAKeyPresserTheAutopilotOpensTheNextGameItself
     EXPECT_GT(frames, static_cast<int>(Autopilot::kRestartDelay * kFramesPerSecond) - 5);
 }
 
+// ---- watching kept games ----
+
+// The screen over a run that keeps its games (the app's recorder) and can show them: what it asks
+// to be shown is noted instead.
+class WatchButtonTest : public HighScoreScreenTest {
+protected:
+    void SetUp() override {
+        HighScoreScreenTest::SetUp();
+        replay::ReplayRecorder& recorder = replay::StartRunRecorder(dataDir_.path() + "/replays");
+        engine::Engine::Current()->AddStage(&recorder);
+        ReplayHooks::Watch = [this](const std::string& file, bool anyInputEnds) {
+            asked.push_back(file);
+            EXPECT_FALSE(anyInputEnds) << "the viewer's own keys end it";
+        };
+    }
+    // A game of the current mode scoring `score`, ended and kept; returns its file.
+    std::string PlayGame(int score) {
+        StartGame();
+        STATE::score = score;
+        STATE::GameOver();
+        RunFrames(2);
+        EXPECT_EQ(ActiveScene(), highscores::s_SceneName);
+        return replay::RunRecorder()->lastPath();
+    }
+    std::string Best() const { return dataDir_.path() + "/replays/best-arcade-basic.skrv"; }
+    std::vector<std::string> asked;
+};
+
+TEST_F(WatchButtonTest, TheBestKeptGameOfTheModeIsOfferedAndANewEntryBelowItToo) {
+    OpenScreen();
+    EXPECT_TRUE(Screen()->watchBest.empty()) << "nothing kept yet";
+    Press(KeyCode::W);
+    EXPECT_TRUE(asked.empty());
+
+    // The first game is the best: one button, which shows it.
+    const std::string first = PlayGame(9000);
+    ASSERT_FALSE(first.empty());
+    RunFrames(1);
+    EXPECT_EQ(Screen()->watchBest, first);
+    EXPECT_TRUE(Screen()->watchNew.empty());
+
+    // A lesser game: the best and the new entry, each by its key and its button.
+    const std::string second = PlayGame(4000);
+    RunFrames(1);
+    EXPECT_EQ(Screen()->watchBest, Best());
+    EXPECT_EQ(Screen()->watchNew, second);
+    Press(KeyCode::N);
+    RunFrames(1);
+    Press(KeyCode::W);
+    RunFrames(1);
+    Click(highscores::WatchButtonRect(1));
+    Click(highscores::WatchButtonRect(0));
+    EXPECT_EQ(asked, (std::vector<std::string>{second, Best(), second, Best()}));
+    EXPECT_EQ(ActiveScene(), highscores::s_SceneName) << "the screen stays for the return";
+
+    // The other view's table keeps no game: no button.
+    Click(highscores::ModeButtonRect());
+    RunFrames(1);
+    EXPECT_TRUE(Screen()->watchBest.empty());
+    EXPECT_TRUE(Screen()->watchNew.empty());
+}
+
+TEST_F(WatchButtonTest, NothingIsOfferedWhereTheRunCannotShowAReplay) {
+    PlayGame(9000);
+    ReplayHooks::Watch = nullptr;
+    RunFrames(1);
+    EXPECT_TRUE(Screen()->watchBest.empty());
+    EXPECT_TRUE(Screen()->watchNew.empty());
+}
+
 }  // namespace
+

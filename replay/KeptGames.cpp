@@ -1,0 +1,40 @@
+#include "replay/KeptGames.h"
+
+#include "replay/ReplayHooks.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayRecorder.h"
+
+#include "engine/platform/Platform.h"
+#include "settings/SETTINGS.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace replay {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string BestGameOfMode() {
+    const std::string data = engine::Platform::DataDir();
+    if (!ReplayHooks::Watch || data.empty()) return "";
+    Replay mode;
+    mode.gameMode = static_cast<uint8_t>(SETTINGS::zunnGameMode());
+    mode.viewMode = static_cast<uint8_t>(SETTINGS::zunnViewMode());
+    const std::string best = ReplayLibrary(data + "/" + ReplayLibrary::kFolderName).BestPath(ReplayLibrary::ModeKey(mode));
+    return Exists(best) ? best : "";
+}
+
+std::string LastGameScoring(int score) {
+    const ReplayRecorder* recorder = RunRecorder();
+    if (!ReplayHooks::Watch || !recorder || score <= 0 || recorder->last().result.score != score) return "";
+    return Exists(recorder->lastPath()) ? recorder->lastPath() : "";
+}
+
+}  // namespace replay
