@@ -11,6 +11,8 @@
 #include "input/MyInput.h"
 #include "settings/configure.h"
 #include "presentation/LAZY.h"
+#include "replay/DailyChallenge.h"
+#include "replay/DailyTable.h"
 #include "replay/KeptGames.h"
 #include "replay/ReplayHooks.h"
 #include "game/SceneHelper.h"
@@ -126,7 +128,16 @@ glm::vec4 highscores::NewEntryColor(float shownFor) {
 
 std::string highscores::RankText(int rank) { return s_NewEntry + std::to_string(rank + 1); }
 
-std::vector<highscores::ScoreLine> highscores::ScoreLines() {
+int highscores::NewRank(int dailyDay) {
+    if (dailyDay < 0) return HighScoreLocal::NewEntryRank();
+    const std::vector<int> day = replay::DailyTable::Scores(dailyDay);
+    const auto at = std::find(day.begin(), day.end(), static_cast<int>(STATE::score));
+    return STATE::score > 0 && at != day.end() ? static_cast<int>(at - day.begin()) : HighScoreLocal::NoNewEntry;
+}
+
+std::vector<highscores::ScoreLine> highscores::ScoreLines(int dailyDay) {
+    const std::vector<int> day = dailyDay >= 0 ? replay::DailyTable::Scores(dailyDay) : std::vector<int>{};
+    const int newRank = NewRank(dailyDay);
     const engine::Rect column = MR::SR(0.3f, 0.0f, 0.4f, 0.0f);
     const float limit = MR::mr8(-2).y;
     std::vector<ScoreLine> lines;
@@ -134,12 +145,13 @@ std::vector<highscores::ScoreLine> highscores::ScoreLines() {
         engine::Rect r = BR1(n);
         r.x = column.x;
         r.width = column.width;
-        const int score = HighScoreLocal::GetScore(n - FirstScoreLine);
-        const bool newEntry = n - FirstScoreLine == HighScoreLocal::NewEntryRank();
+        const int i = n - FirstScoreLine;
+        const int score = dailyDay < 0 ? HighScoreLocal::GetScore(i) : i < static_cast<int>(day.size()) ? day[static_cast<size_t>(i)] : 0;
+        const bool newEntry = i == newRank;
         lines.push_back({r, score > 0 ? HUDForZunn::FormatScore(score) : s_NoScore, false, newEntry});
         if (r.yMax() >= limit) break;
     }
-    if (ghse && ghse->Score > 0) {
+    if (dailyDay < 0 && ghse && ghse->Score > 0) {
         lines.back().text = HUDForZunn::FormatScore(ghse->Score);
         lines.back().globalBest = true;
         lines.back().newEntry = false;
@@ -153,6 +165,7 @@ void highscores::BuildScene() {
 }
 
 void highscores::Start() {
+    dailyDay = replay::LastDailyScoring(STATE::score);
     Music::Play(Music::MenuTrack);
     GetObject()->AddComponent<Escape>();
     GetObject()->AddComponent<AttractMode>();
@@ -167,13 +180,13 @@ void highscores::Update() {
         SceneHelper::LoadMainMenu();
     UpdateWatch();
     const float dt = engine::Time::DeltaTime();
-    if (HaveAnyHighScoresBeenRecorded()) UpdateErase(dt);
+    if (dailyDay < 0 && HaveAnyHighScoresBeenRecorded()) UpdateErase(dt);
     UpdateStatisticsGesture(dt);
 }
 
 void highscores::UpdateWatch() {
-    const int rank = HighScoreLocal::NewEntryRank();
-    const std::string best = replay::BestGameOfMode();
+    const int rank = NewRank(dailyDay);
+    const std::string best = replay::BestGameOfMode(dailyDay >= 0);
     std::string fresh = rank == HighScoreLocal::NoNewEntry ? "" : replay::LastGameScoring(STATE::score);
     // A new entry at the top is the best the table knows: one button, which shows the game just played.
     if (!fresh.empty() && (rank == 0 || best.empty())) {
@@ -228,7 +241,7 @@ void highscores::OnGui() {
     const engine::Rect lastScore{0.0f, 0.01f * sh, sw, 0.06f * sh};
     // The list, from its heading to its last line, is backed against the rocks drifting behind it
     // (drawn first, so everything after lies over it).
-    const std::vector<ScoreLine> lines = ScoreLines();
+    const std::vector<ScoreLine> lines = ScoreLines(dailyDay);
     const engine::Rect band = MR::SR(0.22f, 0.0f, 0.56f, 0.0f);
     const float top = BR1(0).y;
     UIEffects::TextBacking({band.x, top, band.width, lines.back().rect.yMax() - top});
@@ -240,7 +253,8 @@ void highscores::OnGui() {
     title.x = 0.0f;
     title.width = sw;
     Gui::SetColor(UIColor::Yellow);
-    Gui::Label(title, Upper(ProductConfiguration::GetCurrentPlayModeShortDescription()), &OurStyles::LABELCJ(kFontSize));
+    const std::string heading = dailyDay >= 0 ? s_Daily + replay::DayName(dailyDay) : ProductConfiguration::GetCurrentPlayModeShortDescription();
+    Gui::Label(title, Upper(heading), &OurStyles::LABELCJ(kFontSize));
     Gui::SetColor(kWhite);
     Gui::Label(BR1(1), s_HighScores, &OurStyles::LABELCJ(kFontSize));
     GuiScores(lines);
@@ -267,7 +281,7 @@ void highscores::GuiScores(const std::vector<ScoreLine>& lines) const {
 
 void highscores::GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const {
     using engine::Gui;
-    const int rank = HighScoreLocal::NewEntryRank();
+    const int rank = NewRank(dailyDay);
     if (rank == HighScoreLocal::NoNewEntry) return;
     const engine::GuiStyle& style = OurStyles::LABELLJ(kRankFont);
     engine::Rect note;
@@ -333,7 +347,10 @@ void highscores::GuiModeButtons() {
     const float side = anchor.height;
     const engine::Rect mode = ModeButtonRect();
     Gui::SetColor(kWhite);
-    if (Gui::Button(mode, "", &OurStyles::Button1x1(kModeFont))) SETTINGS::CycleViewModeAndOrGameMode();
+    if (Gui::Button(mode, "", &OurStyles::Button1x1(kModeFont))) {
+        if (dailyDay >= 0) dailyDay = -1;  // first back to the mode's own table
+        else SETTINGS::CycleViewModeAndOrGameMode();
+    }
     Gui::SetColor(UIColor::Yellow);
     Gui::Label(mode, s_GameMode, &OurStyles::LABELCJ(kModeFont));
     Gui::SetColor(kWhite);
@@ -347,7 +364,7 @@ void highscores::GuiModeButtons() {
 // A vertical strip along the left edge: laid out as a horizontal caption, then turned a quarter.
 void highscores::GuiEraseStrip() const {
     using engine::Gui;
-    if (EraseStatus.empty() || !HaveAnyHighScoresBeenRecorded()) return;
+    if (EraseStatus.empty() || dailyDay >= 0 || !HaveAnyHighScoresBeenRecorded()) return;
     const engine::Rect p = MR::SR(0.0f, 0.0f, 1.0f, 1.0f);
     const engine::Rect c{kEraseStripCentre * p.width - 0.5f * p.height, p.y + 0.5f * p.height, p.height,
                          kEraseStripWidth * p.width};

@@ -94,8 +94,16 @@ public:
         bool         globalBest = false;
         bool         newEntry   = false;
     };
-    // As many lines as fit above the second-last menu row, at most MaxScoreLines.
-    static std::vector<ScoreLine> ScoreLines();
+    // As many lines as fit above the second-last menu row, at most MaxScoreLines: the mode's table, or
+    // with a day the daily challenge's table of that day (no global best on it).
+    static std::vector<ScoreLine> ScoreLines(int dailyDay = -1);
+    // The new entry's rank in the table shown (HighScoreLocal::NoNewEntry when it has none).
+    static int NewRank(int dailyDay);
+
+    // After a daily challenge the screen shows the day's own table under the day's title, its new entry
+    // marked; the mode button goes back to the mode's table.
+    static constexpr const char* s_Daily = "DAILY CHALLENGE ";
+    int dailyDay = -1;  // the day shown, -1 for the mode's table
     static engine::Rect ModeButtonRect();  // the GAME MODE button at the right edge
     // Under it, the kept games to watch: "WATCH" the mode's best (W; button 3 on a pad), then "WATCH NEW"
     // the game that made the new entry when that is not the best one (N). Shown where the run can

@@ -1,5 +1,7 @@
 #include "replay/DailyChallenge.h"
 
+#include <cstdio>
+
 namespace replay {
 
 int DayOf(std::time_t utcSeconds) {
@@ -8,6 +10,22 @@ int DayOf(std::time_t utcSeconds) {
 }
 
 int TodayUtc() { return DayOf(std::time(nullptr)); }
+
+std::string DayName(int day) {
+    // The civil date of a day count (proleptic Gregorian calendar), without the C library's time zone.
+    const long z = static_cast<long>(day) + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long d = doy - (153 * mp + 2) / 5 + 1;
+    const long m = mp < 10 ? mp + 3 : mp - 9;
+    const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", y, m, d);
+    return text;
+}
 
 uint64_t DaySeed(int day) {
     // splitmix64 of the day, so neighbouring days start far apart.

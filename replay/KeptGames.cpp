@@ -21,12 +21,13 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-std::string BestGameOfMode() {
+std::string BestGameOfMode(bool daily) {
     const std::string data = engine::Platform::DataDir();
     if (!ReplayHooks::Watch || data.empty()) return "";
     Replay mode;
     mode.gameMode = static_cast<uint8_t>(SETTINGS::zunnGameMode());
     mode.viewMode = static_cast<uint8_t>(SETTINGS::zunnViewMode());
+    mode.dailyDay = daily ? 0 : -1;
     const std::string best = ReplayLibrary(data + "/" + ReplayLibrary::kFolderName).BestPath(ReplayLibrary::ModeKey(mode));
     return Exists(best) ? best : "";
 }
@@ -35,6 +36,14 @@ std::string LastGameScoring(int score) {
     const ReplayRecorder* recorder = RunRecorder();
     if (!ReplayHooks::Watch || !recorder || score <= 0 || recorder->last().result.score != score) return "";
     return Exists(recorder->lastPath()) ? recorder->lastPath() : "";
+}
+
+int LastDailyScoring(int score) {
+    const ReplayRecorder* recorder = RunRecorder();
+    if (!recorder || score <= 0) return -1;
+    const Replay& last = recorder->last();
+    if (last.dailyDay < 0 || last.ending == Ending::Abandoned || last.result.score != score) return -1;
+    return last.dailyDay;
 }
 
 }  // namespace replay

@@ -9,6 +9,8 @@
 
 #include "game/Autopilot.h"
 #include "online/OnlineServices.h"
+#include "replay/DailyChallenge.h"
+#include "replay/DailyTable.h"
 #include "replay/ReplayHooks.h"
 #include "replay/ReplayRecorder.h"
 
@@ -43,17 +45,19 @@ protected:
         input_.Hold(from, from + frames - 1, KeyCode::Mouse0);
         RunFrames(frames + 1);
     }
+    // The table the screen shows: the mode's (-1) or a daily challenge's day.
+    static int ShownDay() { return Screen() ? Screen()->dailyDay : -1; }
     // The rows of the list marked as the last game's entry.
     static std::vector<size_t> MarkedRows() {
         std::vector<size_t> rows;
-        const std::vector<highscores::ScoreLine> lines = highscores::ScoreLines();
+        const std::vector<highscores::ScoreLine> lines = highscores::ScoreLines(ShownDay());
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].newEntry) rows.push_back(i);
         return rows;
     }
     static std::vector<std::string> LineTexts() {
         std::vector<std::string> texts;
-        for (const highscores::ScoreLine& line : highscores::ScoreLines()) texts.push_back(line.text);
+        for (const highscores::ScoreLine& line : highscores::ScoreLines(ShownDay())) texts.push_back(line.text);
         return texts;
     }
 };
@@ -470,6 +474,29 @@ TEST_F(WatchButtonTest, NothingIsOfferedWhereTheRunCannotShowAReplay) {
     RunFrames(1);
     EXPECT_TRUE(Screen()->watchBest.empty());
     EXPECT_TRUE(Screen()->watchNew.empty());
+}
+
+TEST_F(WatchButtonTest, AfterADailyChallengeTheDaysOwnTableIsShownUntilTheModeButton) {
+    const int day = replay::TodayUtc();
+    RecordScores(ZunnViewMode::BASIC, {50000});
+    replay::DailyTable::Record(day, 8000);
+    replay::DailyTable::Record(day - 1, 99000);  // another day's
+    replay::RunRecorder()->SetNextDaily(day);
+    const std::string daily = PlayGame(3000);
+    RunFrames(1);
+    ASSERT_EQ(Screen()->dailyDay, day);
+    const std::vector<std::string> texts = LineTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"8,000", "3,000", "-"}));
+    EXPECT_EQ(MarkedRows(), (std::vector<size_t>{1}));
+    EXPECT_EQ(highscores::RankText(highscores::NewRank(day)), "NEW #2");
+    EXPECT_EQ(Screen()->watchNew, daily) << "the day's game just played";
+
+    Click(highscores::ModeButtonRect());
+    RunFrames(1);
+    EXPECT_EQ(Screen()->dailyDay, -1);
+    EXPECT_EQ(LineTexts()[0], "50,000") << "the mode's table, the mode unchanged";
+    EXPECT_EQ(SETTINGS::zunnViewMode(), ZunnViewMode::BASIC);
 }
 
 }  // namespace

@@ -294,6 +294,16 @@ TEST(DailyChallengeTest, OneDayIsOneSeedAndTheNextDayAnother) {
     EXPECT_EQ(replay::DayOf(-1), -1);  // before 1970 still counts whole days
 }
 
+TEST(DailyChallengeTest, ADayIsNamedByItsUtcDate) {
+    struct Case {
+        int day;
+        const char* name;
+    };
+    const Case cases[] = {{0, "1970-01-01"}, {-1, "1969-12-31"}, {19782, "2024-02-29"}, {20823, "2027-01-05"}, {47541, "2100-03-01"}};
+    for (const Case& c : cases) EXPECT_EQ(replay::DayName(c.day), c.name) << c.day;
+    EXPECT_EQ(replay::DayName(replay::DayOf(1704067201)), "2024-01-01");
+}
+
 TEST(ReplayLibraryTest, KeepsTheLastTwentyGamesAndEachModesBest) {
     testing_support::TempDir dir;
     replay::ReplayLibrary library(dir / "replays");
