@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "engine/log/Log.h"
+#include "online/BuildDate.h"
 
 #include "audio/AUDIO.h"
 #include "game/Autopilot.h"
@@ -131,6 +132,10 @@ private:
 std::unique_ptr<Playback> OpenReplay(const std::string& file, Options& options, std::string& error) {
     replay::Replay r;
     if (!replay::ReadFile(file, r, error)) return nullptr;
+    // Another build's simulation may differ in its last digit: it plays, and a difference is reported.
+    if (r.build != BuildDate::s_BuildDate)
+        engine::Log::Warning("replay", "recorded by build " + engine::Log::Printable(r.build) + ", this is " + BuildDate::s_BuildDate +
+                                           ": it may not end the same");
     if (r.gameMode == static_cast<uint8_t>(ZunnGameMode::SKARVERS)) options.enableCampaign = true;
     options.platform = r.platform;
     options.start = "initgame";
