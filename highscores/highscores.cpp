@@ -334,7 +334,9 @@ void highscores::GuiWatchButtons() const {
         if (file->empty()) continue;
         const engine::Rect r = WatchButtonRect(index++);
         Gui::SetColor(kWhite);
-        if (Gui::Button(r, "", &OurStyles::Button1x1(kModeFont))) ReplayHooks::Watch(*file, false);
+        // A touch device has no key to end it with: a tap does.
+        const configure& device = configure::Instance();
+        if (Gui::Button(r, "", &OurStyles::Button1x1(kModeFont))) ReplayHooks::Watch(*file, !device.PC && !device.TV);
         Gui::SetColor(file == &watchNew ? NewEntryColor(shownFor) : UIColor::Yellow);
         Gui::Label(r, caption, &OurStyles::LABELCJ(kWatchFont));
     }

@@ -12,6 +12,7 @@
 #include "replay/DailyChallenge.h"
 #include "replay/DailyTable.h"
 #include "replay/ReplayHooks.h"
+#include "settings/configure.h"
 #include "replay/ReplayRecorder.h"
 
 #include "engine/prefs/Prefs.h"
@@ -418,7 +419,7 @@ protected:
         engine::Engine::Current()->AddStage(&recorder);
         ReplayHooks::Watch = [this](const std::string& file, bool anyInputEnds) {
             asked.push_back(file);
-            EXPECT_FALSE(anyInputEnds) << "the viewer's own keys end it";
+            endsOnAnyInput.push_back(anyInputEnds);
         };
     }
     // A game of the current mode scoring `score`, ended and kept; returns its file.
@@ -432,6 +433,7 @@ protected:
     }
     std::string Best() const { return dataDir_.path() + "/replays/best-arcade-basic.skrv"; }
     std::vector<std::string> asked;
+    std::vector<bool> endsOnAnyInput;
 };
 
 TEST_F(WatchButtonTest, TheBestKeptGameOfTheModeIsOfferedAndANewEntryBelowItToo) {
@@ -459,6 +461,10 @@ TEST_F(WatchButtonTest, TheBestKeptGameOfTheModeIsOfferedAndANewEntryBelowItToo)
     Click(highscores::WatchButtonRect(1));
     Click(highscores::WatchButtonRect(0));
     EXPECT_EQ(asked, (std::vector<std::string>{second, Best(), second, Best()}));
+    // Keys end it with the viewer's Escape; a touch device's button with a tap, having no key.
+    const configure& device = configure::Instance();
+    const bool touch = !device.PC && !device.TV;
+    EXPECT_EQ(endsOnAnyInput, (std::vector<bool>{false, false, touch, touch}));
     EXPECT_EQ(ActiveScene(), highscores::s_SceneName) << "the screen stays for the return";
 
     // The other view's table keeps no game: no button.
