@@ -5,8 +5,9 @@
 //
 // An enemy sector holds a task force of saucers, SaucersPerForceUnit for each unit of its force size,
 // SaucersAtOnce of them in play at a time; a saucer that leaves without being shot comes back. The
-// sector's gate stays shut until the force is destroyed. A starbase sector fills the shields and gives
-// StarbaseShips ships on every visit. The shields carry from one sector to the next; a new ship (the
+// sector's gate stays shut until the force is destroyed. A starbase sector fills the shields on every
+// visit and gives StarbaseShips ships on the campaign's first visit to a starbase and on the first visit
+// after each force destroyed since, so ships are earned by fighting, not by flying to and fro. The shields carry from one sector to the next; a new ship (the
 // campaign's first, or one after a loss) starts with NewShipShields. Destroying a force scores
 // ClearedPointsPerForceUnit per unit of its size, and the fuel left when leaving that sector scores
 // FuelPointsPerUnit a unit; destroying all the galaxy's forces wins with VictoryBonus.

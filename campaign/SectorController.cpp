@@ -89,8 +89,11 @@ void SectorController::Arrive() {
     if (!sector) return;  // a play scene run outside the campaign has no sector
     if (sector->StarbaseCount > 0) {
         STATE::Shields = STATE::MaxShields;
-        STATE::ships += CampaignRules::StarbaseShips;
-        GameEvents::Message.Raise("STARBASE: SHIELDS FULL, +1 SHIP", CampaignRules::LineForSector);
+        const int ships = rgc ? rgc->TakeStarbaseShips() : 0;
+        STATE::ships += ships;
+        GameEvents::Message.Raise(ships > 0 ? "STARBASE: SHIELDS FULL, +" + std::to_string(ships) + (ships == 1 ? " SHIP" : " SHIPS")
+                                            : std::string("STARBASE: SHIELDS FULL (DESTROY A FORCE FOR A SHIP)"),
+                                  CampaignRules::LineForSector);
     }
     if (sector->EnemyCount > 0 && rgc && !rgc->IsCleared(sector->x, sector->y)) {
         forceTotal_ = sector->EnemyCount * CampaignRules::SaucersPerForceUnit;

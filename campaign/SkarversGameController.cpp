@@ -81,6 +81,14 @@ int  SkarversGameController::PlayerSectorY() const { return STATE::playerGalaxyY
 void SkarversGameController::SetPlayerSectorX(int x) { STATE::playerGalaxyX = x; }
 void SkarversGameController::SetPlayerSectorY(int y) { STATE::playerGalaxyY = y; }
 
+int SkarversGameController::TakeStarbaseShips() {
+    // One rewarded visit at the start, and one more for each force destroyed.
+    const int cleared = static_cast<int>(std::count(cleared_.begin(), cleared_.end(), 1));
+    if (starbaseVisitsRewarded_ > cleared) return 0;
+    ++starbaseVisitsRewarded_;
+    return CampaignRules::StarbaseShips;
+}
+
 bool SkarversGameController::IsCleared(int x, int y) const {
     if (!galaxy_ || !galaxy_->at(x, y)) return false;
     return cleared_[static_cast<size_t>(y * galaxy_->xSectors() + x)] != 0;

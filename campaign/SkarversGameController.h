@@ -43,6 +43,7 @@ struct CampaignTally {
 //   IsCleared(x, y), ForcesLeft()   the enemy sectors cleared, and those still to clear
 //   ClearSector(s)                  the force of s destroyed: its points; the last one wins
 //   CarriedShields()                what the next sector's ship starts with
+//   TakeStarbaseShips()             the ships a starbase visit gives now (and counts them given)
 //   FuelBonus()                     the points for the fuel left, on leaving a sector cleared on this visit
 //   PilotsNextSector()              the autopilot's choice on the map
 class SkarversGameController : public engine::Component {
@@ -76,6 +77,7 @@ public:
     void  ClearSector(GalaxySector* sector);
     bool  Won() const { return won_; }
     float CarriedShields() const { return carriedShields_; }
+    int   TakeStarbaseShips();
     int   FuelBonus() const;
     int   GatesOpened() const { return gatesOpened_; }
     void  CountGateOpened() { gatesOpened_ += 1; }
@@ -100,5 +102,6 @@ private:
     std::vector<char> cleared_;  // [y * across + x]
     float carriedShields_ = 0.0f;
     int   gatesOpened_ = 0;
+    int   starbaseVisitsRewarded_ = 0;  // the visits that gave ships
     bool  won_ = false;
 };

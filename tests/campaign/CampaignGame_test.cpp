@@ -89,22 +89,38 @@ TEST_F(CampaignGameTest, ATaskForceSectorKeepsItsGateShutUntilTheForceIsDestroye
     EXPECT_NE(Gate(), nullptr);
 }
 
-TEST_F(CampaignGameTest, AStarbaseRestoresTheShieldsAndAShipOnEachVisit) {
+// Ships are earned by fighting: a starbase fills the shields on every visit, but gives a ship on the
+// campaign's first visit and then once more for each force destroyed since, not for flying to and fro.
+TEST_F(CampaignGameTest, AStarbaseFillsTheShieldsEachVisitAndGivesAShipFirstAndAfterEachForceDestroyed) {
     SkarversGameController* rgc = Campaign();
     GalaxySector* starbase = FirstSector(*rgc, [](const GalaxySector& s) { return s.StarbaseCount > 0; });
     GalaxySector* empty = FirstSector(*rgc, [](const GalaxySector& s) { return !s.IsOccupied(); });
+    GalaxySector* force = FirstSector(*rgc, [](const GalaxySector& s) { return s.EnemyCount > 0; });
     ASSERT_NE(starbase, nullptr);
+    ASSERT_NE(force, nullptr);
     rgc->EnterSector(empty);
     RunFrames(1);
     STATE::ships = 0;
-    for (int visit = 1; visit <= 2; ++visit) {
-        SCOPED_TRACE(visit);
+    struct Visit {
+        const char* name;
+        bool        forceDestroyedBefore;
+        int         shipsAfter;
+    };
+    const Visit visits[] = {
+        {"first visit", false, 1},
+        {"back again at once", false, 1},
+        {"after a force", true, 2},
+        {"and again", false, 2},
+    };
+    for (const Visit& v : visits) {
+        SCOPED_TRACE(v.name);
+        if (v.forceDestroyedBefore) rgc->ClearSector(force);
         STATE::Shields = 0.1f;
         Travel(*rgc, starbase);
         EXPECT_FLOAT_EQ(STATE::Shields, STATE::MaxShields);
-        EXPECT_EQ(STATE::ships, visit * CampaignRules::StarbaseShips);
+        EXPECT_EQ(STATE::ships, v.shipsAfter * CampaignRules::StarbaseShips);
         RunSeconds(3.0f);
-        EXPECT_EQ(STATE::ships, visit * CampaignRules::StarbaseShips) << "once a visit";
+        EXPECT_EQ(STATE::ships, v.shipsAfter * CampaignRules::StarbaseShips) << "once a visit";
         Travel(*rgc, empty);
     }
 }
