@@ -1,4 +1,6 @@
 #include "presentation/RegisterPresentation.h"
+#include "settings/Accessibility.h"
+#include "engine/ui/Text.h"
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/gui/Font.h"
@@ -110,4 +112,6 @@ void RegisterPresentationHooks() {
     GameEvents::DeathFlash.Listen("presentation", [](float intensity) { CameraColorController::DeathFlashStart(intensity); });
     GameEvents::PhazeFlash.Listen("presentation", [] { CameraColorController::PhazeFlashStart(); });
     engine::AudioMixer::SetPanner(&ScreenPan);
+    // The retained UI's texts follow TEXT SIZE as the immediate GUI's styles do.
+    engine::ui::Text::SetSizeScaleSource([] { return Accessibility::TextScale(); });
 }

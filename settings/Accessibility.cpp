@@ -2,6 +2,8 @@
 
 #include "engine/prefs/Prefs.h"
 
+#include <string>
+
 using engine::Prefs;
 
 bool Accessibility::ReduceFlashes() { return Prefs::GetInt(s_ReduceFlashes, 0) != 0; }
@@ -14,7 +16,9 @@ bool Accessibility::IsTextSize(int percent) {
 }
 
 int Accessibility::TextSizePercent() {
-    const int stored = Prefs::GetInt(s_TextSize, TextSizes[0]);
+    // Asked by every styled label and text each frame: the key is made once, not per call.
+    static const std::string key(s_TextSize);
+    const int stored = Prefs::GetInt(key, TextSizes[0]);
     return IsTextSize(stored) ? stored : TextSizes[0];
 }
 

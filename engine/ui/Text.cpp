@@ -23,6 +23,15 @@ TextLayout& SharedLayout() {
     return Context::Current().Get<Slot>().layout;
 }
 
+std::function<float()>& SizeScaleSource() {
+    struct Slot {
+        std::function<float()> source;
+    };
+    return Context::Current().Get<Slot>().source;
+}
+
+constexpr float kSizeScaleStep = 0.125f;  // a text too big for its rect tries the next size down
+
 float Snap(float v) { return std::floor(v + 0.5f); }
 
 float PixelScale(const glm::mat3& toScreen) { return glm::length(glm::vec2(toScreen[0])); }
@@ -51,8 +60,15 @@ void Text::SetText(const std::string& text) {
     SetVerticesDirty();
 }
 
+void Text::SetSizeScaleSource(std::function<float()> source) { SizeScaleSource() = std::move(source); }
+
+float Text::SizeScale() {
+    const std::function<float()>& source = SizeScaleSource();
+    return source ? std::max(1.0f, source()) : 1.0f;
+}
+
 Text::Fields Text::fields() const {
-    return {font.get(), fontSize, alignment, horizontalOverflow, verticalOverflow};
+    return {font.get(), fontSize, alignment, horizontalOverflow, verticalOverflow, SizeScale()};
 }
 
 bool Text::PollChanges() {
@@ -77,12 +93,23 @@ const FontAtlas* Text::LayOut(float& pixelScale) const {
     if (!face || fontSize <= 0) return nullptr;
     const RectTransform& rt = rectTransform();
     pixelScale              = std::max(PixelScale(rt.localToScreen()), 1e-3f);
-    const int size          = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelScale)), 1, Font::maxPixelSize);
-    const FontAtlas* atlas  = face->Atlas(size);
-    if (atlas == nullptr) return nullptr;
-    const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(rt.rect().width * pixelScale, 1.0f) : 0.0f;
-    SharedLayout().Layout(text_, *atlas, wrap);
-    return atlas;
+    const glm::vec2 box     = glm::vec2(rt.rect().width, rt.rect().height) * pixelScale;
+    const float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(box.x, 1.0f) : 0.0f;
+    TextLayout& layout = SharedLayout();
+    for (float grow = SizeScale();; grow = std::max(1.0f, grow - kSizeScaleStep)) {
+        const float wanted = static_cast<float>(fontSize) * pixelScale * grow;
+        const int size = std::clamp(static_cast<int>(std::lround(wanted)), 1, Font::maxPixelSize);
+        const FontAtlas* atlas = face->Atlas(size);
+        if (atlas == nullptr) return nullptr;
+        layout.Layout(text_, *atlas, wrap);
+        if (grow <= 1.0f) return atlas;
+        const auto& lines = layout.lines();
+        const bool tall = verticalOverflow == VerticalWrapMode::Truncate &&
+                          static_cast<float>(lines.size()) * atlas->lineHeight() > box.y + 1e-3f;
+        const bool wide = horizontalOverflow == HorizontalWrapMode::Overflow &&
+                          std::any_of(lines.begin(), lines.end(), [&box](const TextLayout::Line& l) { return l.width > box.x + 1e-3f; });
+        if (!tall && !wide) return atlas;
+    }
 }
 
 namespace {

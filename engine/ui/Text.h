@@ -3,6 +3,7 @@
 #include "engine/gui/GuiStyle.h"
 #include "engine/ui/Graphic.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,8 +23,16 @@ namespace engine::ui {
 //   verticalOverflow      Truncate: lines that do not fit the rect's height entirely are not drawn;
 //                         Overflow: they are drawn outside it
 // Changing a field or the text re-lays the canvas's mesh out at the next frame.
+//
+// The interface's text size (an accessibility setting above the engine) reaches every text through one
+// source per context: a text is drawn up to that many times its fontSize where its rect has room for
+// it (the lines fit the rect's height when they are truncated, and its width when they do not wrap),
+// else as large as fits, and never smaller than fontSize. Layouts keep their sizes.
 class Text : public Graphic {
 public:
+    static void  SetSizeScaleSource(std::function<float()> source);  // null: 1
+    static float SizeScale();                                         // at least 1
+
     enum class HorizontalWrapMode { Wrap, Overflow };
     enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -56,6 +65,7 @@ private:
         TextAnchor         alignment;
         HorizontalWrapMode horizontalOverflow;
         VerticalWrapMode   verticalOverflow;
+        float              sizeScale;
         bool operator==(const Fields&) const = default;
     };
     Fields fields() const;

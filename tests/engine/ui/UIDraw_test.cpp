@@ -183,6 +183,38 @@ TEST_F(UIDrawTest, TextSitsOnWholePixelRowsAtAnyScaleAndTruncatesWholeLines) {
     EXPECT_GT(Bounds(Gui::drawList(), 0, Quads(Gui::drawList())).yMax(), (47.1f + 40.0f) * 1.25f + 20.0f);
 }
 
+// The interface's text size: a text grows where its rect has room, as large as fits where it has less,
+// and never below its own size.
+TEST_F(UIDrawTest, TheTextSizeGrowsTextsWhereTheirRectHasRoomAndNeverShrinksThem) {
+    Object* canvasObject = MakeCanvas();
+    Text* roomy = MakeText(canvasObject, "roomy", {10, 10, 600, 200}, "Options");
+    Text* tight = MakeText(canvasObject, "tight", {10, 300, 600, 30}, "Options");
+    Text* narrow = MakeText(canvasObject, "narrow", {10, 400, 100, 200}, "Options");
+    for (Text* t : {roomy, tight, narrow}) t->fontSize = 20;
+    narrow->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    auto height = [](const Text* t) { return t->CaretRect(0).height; };
+    auto width = [](const Text* t) { return t->CaretRect(7).x - t->CaretRect(0).x; };
+    RunFrames(1);
+    const float base = height(roomy);
+    const float baseWidth = width(narrow);
+    ASSERT_GT(base, 0.0f);
+    EXPECT_GT(baseWidth, 0.0f);
+    EXPECT_LE(baseWidth, 100.0f) << "the narrow rect holds the word at its own size";
+
+    Text::SetSizeScaleSource([] { return 1.5f; });
+    RunFrames(1);
+    EXPECT_NEAR(height(roomy), 1.5f * base, 0.1f * base) << "room: the whole text size";
+    EXPECT_GE(height(tight), base);
+    EXPECT_LE(height(tight), 30.0f) << "a line of 30 units: no bigger than fits";
+    EXPECT_GT(width(narrow), baseWidth) << "grown as far as the width allows";
+    EXPECT_LE(width(narrow), 100.0f + 1.0f);
+
+    Text::SetSizeScaleSource([] { return 0.5f; });
+    RunFrames(1);
+    EXPECT_NEAR(height(roomy), base, 0.05f * base) << "never below the text's own size";
+    Text::SetSizeScaleSource(nullptr);
+}
+
 TEST_F(UIDrawTest, WhatIsInactiveOrDisabledIsNotDrawnAndChangesRebuildOnce) {
     Object* canvasObject = MakeCanvas();
     Canvas* canvas       = canvasObject->GetComponent<Canvas>();
