@@ -223,7 +223,7 @@ int Run(const Options& given, const Game& game) {
     Presents presents;
     if (realTime) window->SetPaced(true);
     engine::StepGrid grid;
-    ReplayViewer viewer(playback && realTime ? window.get() : nullptr, script.get());
+    ReplayViewer viewer(playback ? window.get() : nullptr, script.get(), engine);
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (gStopRequested || engine.quitRequested() || viewer.quit()) break;
