@@ -149,10 +149,11 @@ TEST(ReplayRunTest, SeenFromTheOtherViewAGameStillEndsAsRecorded) {
         EXPECT_NE(shown.out.find("\"replay\": {\"matches\": true", at), std::string::npos) << shown.out.substr(at);
         EXPECT_EQ(Field(shown.out, "score", at), Field(shown.out, "recorded_score", at));
         EXPECT_GT(Field(shown.out, "score", at), 0);
-        // The same frame as played, from the other view, and switched there and back.
+        // The same frame as played, from the other view, and switched there and back; at 4x the
+        // captured frame is one the speed would skip, and is drawn all the same.
         const auto shot = [&](const std::string& keys, const std::string& name) {
             const std::string png = dir / name;
-            const Ran r = RunGame("--frames 300 --screenshot " + png + (keys.empty() ? "" : " --keys " + keys) + " --replay " + p.games[0],
+            const Ran r = RunGame("--frames 302 --screenshot " + png + (keys.empty() ? "" : " --keys " + keys) + " --replay " + p.games[0],
                                   dir / "err");
             EXPECT_EQ(r.status, 0) << r.err;
             return FileBytes(png);
@@ -161,6 +162,7 @@ TEST(ReplayRunTest, SeenFromTheOtherViewAGameStillEndsAsRecorded) {
         ASSERT_FALSE(played.empty());
         EXPECT_NE(shot("5:V", "other.png"), played);
         EXPECT_EQ(shot("5:V,10:V", "back.png"), played);
+        EXPECT_FALSE(shot("5:V,6:Alpha4", "fast.png").empty());
     }
 }
 
