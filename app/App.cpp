@@ -166,7 +166,7 @@ bool WatchInside(const Game& game, const Options& runOptions, WindowStage* windo
                 playback->Boot();
                 engine::SceneManager::LoadScene(game.firstScene);
                 bool startPending = true;
-                ReplayViewer viewer(window, nullptr);
+                ReplayViewer viewer(window, nullptr, engine);
                 if (request.anyInputEnds) viewer.EndOnAnyInput();
                 for (long frame = 0;; ++frame) {
                     if (gStopRequested || engine.quitRequested() || viewer.quit()) break;
@@ -327,7 +327,7 @@ int Run(const Options& given, const Game& game) {
     Presents presents;
     if (realTime) window->SetPaced(true);
     engine::StepGrid grid;
-    ReplayViewer viewer(playback && realTime ? window.get() : nullptr, script.get());
+    ReplayViewer viewer(playback ? window.get() : nullptr, script.get(), engine);
 
     for (long frame = 0; limit < 0 || frame < limit; ++frame) {
         if (gStopRequested || engine.quitRequested() || viewer.quit()) break;

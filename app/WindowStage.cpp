@@ -82,7 +82,7 @@ float WindowStage::sceneScale() const { return renderer_->sceneScale(); }
 void WindowStage::PollPlatform() { window_->PumpEvents(); }
 
 void WindowStage::Render() {
-    if (!drawing_) return;
+    if (!drawing()) return;
     const glm::ivec2 size = window_->drawableSize();
     const bool scale = paced_ && softwareGl() && !fullResolution_;
     renderer_->SetSceneScale(scale ? sceneScale_.scale() : 1.0f);
@@ -91,13 +91,13 @@ void WindowStage::Render() {
 }
 
 void WindowStage::EndGui() {
-    if (!drawing_) return;
+    if (!drawing()) return;
     const glm::ivec2 size = window_->drawableSize();
     renderer_->DrawGui(engine::Gui::drawList(), size.x, size.y);
 }
 
 void WindowStage::Present() {
-    if (!drawing_) return;
+    if (!drawing()) return;
     if (!screenshotPath_.empty()) {
         const glm::ivec2 size = window_->drawableSize();
         std::vector<uint8_t> pixels;

@@ -39,7 +39,8 @@ public:
     void Attach();
     engine::InputBackend& input();
     void  SetPaced(bool paced);
-    // Off: frames still pump the window's events but draw and present nothing (a replay shown at 4x).
+    // Off: frames still pump the window's events but draw and present nothing (a replay shown at 4x),
+    // except a frame with a screenshot asked for.
     void  SetDrawing(bool drawing) { drawing_ = drawing; }
     float frameStep() const { return frameStep_; }                   // seconds between the last two paced presents
     double presentIntervalMs() const { return presentIntervalMs_; }  // between the last two swaps' ends; 0 at first
@@ -60,6 +61,7 @@ public:
 
 private:
     WindowStage() = default;
+    bool drawing() const { return drawing_ || !screenshotPath_.empty(); }
 
     std::unique_ptr<engine::SdlWindow>  window_;
     std::unique_ptr<engine::GlRenderer> renderer_;

@@ -65,6 +65,9 @@ Engine::~Engine() {
 Engine* Engine::Current() { return CurrentEngine(); }
 
 void Engine::AddStage(FrameStage* stage) { stages_.push_back(stage); }
+void Engine::AddStageBefore(FrameStage* stage, FrameStage* next) {
+    stages_.insert(std::find(stages_.begin(), stages_.end(), next), stage);
+}
 void Engine::RemoveStage(FrameStage* stage) { stages_.erase(std::remove(stages_.begin(), stages_.end(), stage), stages_.end()); }
 void Engine::SetInput(InputBackend* input) { Input::SetBackend(input); }
 bool Engine::quitRequested() const { return Platform::Get().QuitRequested(); }
@@ -88,6 +91,7 @@ void Engine::RunFrame(float realStep) {
     ui::EventSystem::ProcessFrame();
     world_.Gui();
     ui::Canvas::DrawAll();
+    for (FrameStage* s : stages_) s->DrawGui();
     Gui::EndFrame();
     for (FrameStage* s : stages_) s->EndGui();
     world_.EndFrame();

@@ -14,13 +14,18 @@ class InputBackend;
 
 // Device-facing work that happens at fixed points of a frame: a window backend polls events before
 // input is read, draws the cameras after movement, opens and closes the GUI pass and presents last.
-// The headless engine has none.
+// The headless engine has none. Each point calls every stage in the order they were added, so a stage
+// added before the window's can prepare what the window draws in Render() and undo it in BeginGui().
 class FrameStage {
 public:
     virtual ~FrameStage() = default;
     virtual void PollPlatform() {}
     virtual void Render() {}
     virtual void BeginGui() {}
+    // Inside the GUI pass, after the components' OnGui and the UI canvases' drawing, before the pass's
+    // draw list is built: what a stage draws with Gui here lies over the game's screens (a viewer's
+    // overlay). Gui's state is the last element's: set what the drawing needs.
+    virtual void DrawGui() {}
     virtual void EndGui() {}
     virtual void Present() {}
 };
@@ -40,7 +45,7 @@ struct EngineConfig {
 //   make its context current -> clock -> poll platform and input -> complete web requests -> the
 //   store's due save -> start pending components -> Update -> resume routines -> LateUpdate ->
 //   render -> GUI pass (UI canvases' layout and events, the components' OnGui, the canvases'
-//   drawing) -> end of frame (removals, scene loads, input edges) -> the mixer's update -> present.
+//   drawing, the stages' DrawGui) -> end of frame (removals, scene loads, input edges) -> the mixer's update -> present.
 class Engine {
 public:
     explicit Engine(const EngineConfig& config);
@@ -52,6 +57,7 @@ public:
 
     void RunFrame(float realStep);  // one frame advanced by realStep seconds of real time
     void AddStage(FrameStage* stage);  // not owned; called in the order added
+    void AddStageBefore(FrameStage* stage, FrameStage* next);  // called just before `next` (or last, if absent)
     void RemoveStage(FrameStage* stage);
     void SetInput(InputBackend* input);
 

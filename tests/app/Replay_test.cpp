@@ -121,6 +121,51 @@ TEST(ReplayRunTest, AWindowedGameWithItsRealFrameStepsPlaysBackHeadless) {
     EXPECT_NE(shown.out.find("\"replay\": {\"matches\": true"), std::string::npos) << shown.out << shown.err;
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ReplayRunTest, SeenFromTheOtherViewAGameStillEndsAsRecorded) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    struct Case {
+        const char* name;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"a top-down game", "--headless --seconds 20 --seed 5 --view basic"},
+        {"a chase-view game", "--headless --seconds 20 --seed 11 --view third"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const Played p = Play(dir, c.args);
+        ASSERT_EQ(p.games.size(), 1u);
+        // Switched back and forth, at 4x, paused (and switched while paused) and at 2x.
+        const Ran shown = RunGame("--summary --keys 5:V,30:Alpha4,60:Space,90:V,120:Space,200:V,300:Alpha2,400:V,500:Alpha4 --replay " +
+                                  p.games[0], dir / "err");
+        const size_t at = shown.out.find("\"replay\": {");
+        ASSERT_NE(at, std::string::npos) << shown.out << shown.err;
+        EXPECT_NE(shown.out.find("\"replay\": {\"matches\": true", at), std::string::npos) << shown.out.substr(at);
+        EXPECT_EQ(Field(shown.out, "score", at), Field(shown.out, "recorded_score", at));
+        EXPECT_GT(Field(shown.out, "score", at), 0);
+        // The same frame as played, from the other view, and switched there and back; at 4x the
+        // captured frame is one the speed would skip, and is drawn all the same.
+        const auto shot = [&](const std::string& keys, const std::string& name) {
+            const std::string png = dir / name;
+            const Ran r = RunGame("--frames 302 --screenshot " + png + (keys.empty() ? "" : " --keys " + keys) + " --replay " + p.games[0],
+                                  dir / "err");
+            EXPECT_EQ(r.status, 0) << r.err;
+            return FileBytes(png);
+        };
+        const std::string played = shot("", "played.png");
+        ASSERT_FALSE(played.empty());
+        EXPECT_NE(shot("5:V", "other.png"), played);
+        EXPECT_EQ(shot("5:V,10:V", "back.png"), played);
+        EXPECT_FALSE(shot("5:V,6:Alpha4", "fast.png").empty());
+    }
+}
+
 TEST(ReplayRunTest, TwoDailyGamesOnOneDayAreTheSameGame) {
     testing_support::TempDir a, b;
     const Played first = Play(a, "--headless --seconds 40 --daily --seed 1 --view basic");
