@@ -1,5 +1,6 @@
 #include "campaign/Galaxy.h"
 
+#include "engine/log/Log.h"
 #include "engine/random/Random.h"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ void Galaxy::SelectPlayerPosition(int& x, int& y) const {
 }
 
 GalaxySector* Galaxy::ChooseRandomEmptySector() {
-    // InitGame leaves room for every placement, so the search always ends.
+    // InitGame leaves room for every placement, so the search always ends; on a full grid it never would.
+    ENGINE_ASSERT("campaign", std::any_of(Sectors.begin(), Sectors.end(), [](const auto& s) { return !s->IsOccupied(); }));
     for (;;) {
         const int x = engine::Random::IntBelow(0, xSectors_);
         const int y = engine::Random::IntBelow(0, ySectors_);

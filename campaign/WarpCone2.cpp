@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/time/Time.h"
 
@@ -19,6 +20,7 @@ float WarpCone2::lift(int i) const {
 }
 
 engine::LineRenderer* WarpCone2::Ring(int i) {
+    ENGINE_ASSERT("campaign", i >= 0 && i < maxRings);  // the update walks the rings it owns
     if (engine::LineRenderer* line = ringLRs[static_cast<size_t>(i)].Get()) return line;
     engine::Object* child = engine::CreateObject("Ring" + std::to_string(i));
     child->SetParent(GetObject(), false);

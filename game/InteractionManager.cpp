@@ -289,7 +289,7 @@ void InteractionManager::UpdateCollisions() {
                    [](PlayerController1& s, const glm::vec3& d) { s.YouWereHitByAnAlien(d); });
 
     PlayerController1* survivor = ActiveShip();
-    if (!survivor) return;
+    if (!survivor) return;  // the ship was lost in the collisions just run, or none is in play
     CollectAndPullGoods(*survivor, c);
     if ((survivor = ActiveShip())) StrikeWithOneBomb(*survivor, c);
 }

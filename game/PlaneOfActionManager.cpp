@@ -106,7 +106,7 @@ bool PlaneOfActionManager::CheckIsVisible(engine::Object* go, float extraDistanc
 
 void PlaneOfActionManager::CastToPlane(const glm::vec2& viewport, glm::vec3& hitpoint) const {
     const engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return;
+    if (!cam) return;  // no main camera yet (the scene is still being built): the hit point stays as given
     const engine::Ray ray = cam->ViewportPointToRay({0.5f, viewport.y, 0.0f});
     float distance = 0.0f;
     p.Raycast(ray.origin, ray.direction, distance);  // used as it comes: the camera set-up keeps it in front

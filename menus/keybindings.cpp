@@ -17,6 +17,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/input/PadButton.h"
+#include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
 using engine::KeyCode;
@@ -100,7 +101,10 @@ void DrawFocusMarker(const Rect& r) {
     engine::Gui::Label({r.x - w, r.y, w, r.height}, ">", &OurStyles::LABELCJ(keybindings::RowFontSize));
 }
 
-const BindingTable::ActionInfo& InfoAt(int row) { return BindingTable::Actions()[static_cast<std::size_t>(row)]; }
+const BindingTable::ActionInfo& InfoAt(int row) {
+    ENGINE_ASSERT("menus", row >= 0 && row < static_cast<int>(BindingTable::Actions().size()));  // rows are the table's actions
+    return BindingTable::Actions()[static_cast<std::size_t>(row)];
+}
 
 int RowOf(BindingTable::Action action) { return static_cast<int>(action); }
 
