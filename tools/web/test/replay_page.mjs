@@ -2,12 +2,13 @@
 // served for NAME by a route of the page, next to index.html), the tap-to-start screen is passed, and
 // the summary line the game prints to the console at the end is read back.
 //
-// playReplay(context, url, bytes, { name, fast, timeoutSeconds }) resolves to
+// playReplay(context, url, bytes, { name, fast, timeoutSeconds, onPage(page) before it loads }) resolves to
 //   { summary: the parsed summary line (null if none came), line: the line as printed, refused: the game's refusal line (or null),
 //     page: the page, still open (the caller closes the context) }
 
-export async function playReplay(context, url, bytes, { name = 'game.skrv', fast = true, timeoutSeconds = 600 } = {}) {
+export async function playReplay(context, url, bytes, { name = 'game.skrv', fast = true, timeoutSeconds = 600, onPage } = {}) {
   const page = await context.newPage();
+  if (onPage) onPage(page);
   await page.route((u) => new URL(u).pathname === '/' + name, (route) =>
     route.fulfill({ status: 200, contentType: 'application/octet-stream', body: Buffer.from(bytes) }));
   let summaryLine = null;
