@@ -6,11 +6,19 @@
 #                       build (?replay=NAME&fast=1, tools/web/test/replay_agreement.mjs play).
 # Prints one line per direction with its "replay" summary object.
 # Usage: tools/web/replay_agreement.sh [SECONDS=60] [SEED=5] [VIEW=basic|third] [MODE=arcade|campaign]
+#        tools/web/replay_agreement.sh --desktop-seeds N [SECONDS=60] [VIEW] [MODE]
+#          desktop -> browser only, for seeds 1..N: a line per game that did not match, then the count
 # The builds: SKARVERS_WEB_BUILD (build-web/) and SKARVERS_DESKTOP_BUILD (build/).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 web="${SKARVERS_WEB_BUILD:-$here/../../build-web}"
 desktop="${SKARVERS_DESKTOP_BUILD:-$here/../../build}"
+seeds=0
+if [ "${1:-}" = "--desktop-seeds" ]; then
+  seeds="${2:?--desktop-seeds N}"
+  shift 2
+  set -- "${1:-60}" 0 "${2:-basic}" "${3:-arcade}"
+fi
 seconds="${1:-60}" seed="${2:-5}" view="${3:-basic}" mode="${4:-arcade}"
 case "$view" in basic|third) ;; *) echo "VIEW: basic or third" >&2; exit 2 ;; esac
 case "$mode" in arcade) game=() ;; campaign) game=(--enable-campaign --game-mode campaign) ;; *) echo "MODE: arcade or campaign" >&2; exit 2 ;; esac
@@ -19,6 +27,22 @@ trap 'rm -rf "$work"' EXIT
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 [ -d "$here/test/node_modules/playwright-core" ] || (cd "$here/test" && npm ci --no-audit --no-fund --silent)
 label="seed $seed, $seconds s, $view, $mode"
+
+if [ "$seeds" -gt 0 ]; then
+  files=()
+  for n in $(seq 1 "$seeds"); do
+    mkdir -p "$work/d$n"
+    "$desktop/skarvers" --headless --data-dir "$work/d$n" --start initgame --autopilot --seconds "$seconds" --seed "$n" \
+      --view "$view" "${game[@]}" --log-level off >/dev/null
+    f="$(ls "$work/d$n"/replays/game-*.skrv 2>/dev/null | tail -1)"
+    [ -n "$f" ] && files+=("$f")
+  done
+  [ "${#files[@]}" -gt 0 ] || { echo "desktop -> browser ($seeds seeds, $seconds s, $view, $mode): no game kept a replay"; exit 0; }
+  node "$here/test/replay_agreement.mjs" play "$web" "${files[@]}" >"$work/played" || true
+  grep -v '"matches": true' "$work/played" || true
+  echo "desktop -> browser ($seeds seeds, $seconds s, $view, $mode): $(grep -c '"matches": true' "$work/played") of ${#files[@]} kept replays play to the same end"
+  exit 0
+fi
 
 replay_line() { grep -o '"replay": {.*' || echo "(no replay summary)"; }
 

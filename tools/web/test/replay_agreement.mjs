@@ -2,10 +2,10 @@
 //   record: the autopilot plays SECONDS of a seeded game in the browser build (VIEW basic or third, MODE
 //           arcade or campaign); then the page is told it is leaving, which keeps the game's replay as a
 //           desktop quit does, and the file is read from the page's file system into OUT_FILE.
-//   play:   the browser build plays FILE (?replay=, fast) and prints the summary's "replay" object.
+//   play:   the browser build plays each FILE (?replay=, fast) and prints its summary's "replay" object.
 //
 // Usage: node tools/web/test/replay_agreement.mjs record BUILD_DIR OUT_FILE [SECONDS=60] [SEED=5] [VIEW=basic] [MODE=arcade]
-//        node tools/web/test/replay_agreement.mjs play BUILD_DIR FILE
+//        node tools/web/test/replay_agreement.mjs play BUILD_DIR FILE...
 import { chromium } from 'playwright-core';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,9 +15,9 @@ import { fileURLToPath } from 'node:url';
 import { playReplay } from './replay_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [mode, buildArg, fileArg, secondsArg, seedArg, viewArg, gameArg] = process.argv.slice(2);
+const [mode, buildArg, fileArg, secondsArg, seedArg, viewArg, gameArg] = process.argv.slice(2);  // play: FILE...
 if (!['record', 'play'].includes(mode) || !buildArg || !fileArg) {
-  console.error('usage: replay_agreement.mjs record BUILD_DIR OUT_FILE [SECONDS] [SEED] [VIEW] [MODE] | play BUILD_DIR FILE');
+  console.error('usage: replay_agreement.mjs record BUILD_DIR OUT_FILE [SECONDS] [SEED] [VIEW] [MODE] | play BUILD_DIR FILE...');
   process.exit(2);
 }
 const buildDir = path.resolve(buildArg);
@@ -48,12 +48,20 @@ const context = await chromium.launchPersistentContext(userDataDir, {
 let status = 1;
 try {
   if (mode === 'play') {
-    const { summary, line, refused } = await playReplay(context, url, fs.readFileSync(file), { name: path.basename(file).replace(/[^A-Za-z0-9._-]/g, '_') });
-    if (summary) {
-      console.log(/"replay": \{.*/.exec(line)[0]);
-      status = 0;
-    } else {
-      console.log(`the browser played no replay: ${refused || 'no summary'}`);
+    // One line per file (several files: each prefixed with its name); 0 when every one was played.
+    const files = [fileArg, ...process.argv.slice(5)].map((f) => path.resolve(f));
+    status = 0;
+    for (const f of files) {
+      const name = path.basename(f).replace(/[^A-Za-z0-9._-]/g, '_');
+      const { summary, line, refused, page } = await playReplay(context, url, fs.readFileSync(f), { name });
+      await page.close();
+      const prefix = files.length > 1 ? `${f}: ` : '';
+      if (summary) {
+        console.log(prefix + /"replay": \{.*/.exec(line)[0]);
+      } else {
+        console.log(`${prefix}the browser played no replay: ${refused || 'no summary'}`);
+        status = 1;
+      }
     }
   } else {
     const page = context.pages()[0] || await context.newPage();
