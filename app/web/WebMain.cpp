@@ -119,6 +119,7 @@ struct WebRun {
     double                                owed       = 0.0;   // s of recorded time not yet played
     float                                 nextStep   = 0.0f;  // the recorded step taken but not yet played
     bool                                  stepTaken  = false;
+    bool                                  lastDrawn  = false;  // the last frame played was drawn
     std::string                           summaryText;
 };
 
@@ -251,10 +252,16 @@ void ReplayFrame(WebRun& run, double now) {
             const bool last = emscripten_get_now() - now >= kFastBudgetMs;
             run.stage->drawing = last;
             if (!PlayReplayFrame(run)) {
+                // The last frame played went undrawn: the scene and the GUI it left are drawn now.
                 run.stage->drawing = true;
+                if (!run.lastDrawn) {
+                    run.stage->Render();
+                    run.stage->EndGui();
+                }
                 EndReplay(run);
                 return;
             }
+            run.lastDrawn = last;
             if (last) return;
         }
     }
