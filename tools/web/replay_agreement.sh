@@ -7,7 +7,7 @@
 # Prints one line per direction with its "replay" summary object.
 # Usage: tools/web/replay_agreement.sh [SECONDS=60] [SEED=5] [VIEW=basic|third] [MODE=arcade|campaign]
 #        tools/web/replay_agreement.sh --desktop-seeds N [SECONDS=60] [VIEW] [MODE]
-#          desktop -> browser only, for seeds 1..N: a line per game that did not match, then the count
+#          desktop -> browser only, for seeds 1..N: the first games that did not match, then the count
 # The builds: SKARVERS_WEB_BUILD (build-web/) and SKARVERS_DESKTOP_BUILD (build/).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -39,7 +39,7 @@ if [ "$seeds" -gt 0 ]; then
   done
   [ "${#files[@]}" -gt 0 ] || { echo "desktop -> browser ($seeds seeds, $seconds s, $view, $mode): no game kept a replay"; exit 0; }
   node "$here/test/replay_agreement.mjs" play "$web" "${files[@]}" >"$work/played" || true
-  grep -v '"matches": true' "$work/played" || true
+  grep -v '"matches": true' "$work/played" | head -5 || true  # the first few that did not
   echo "desktop -> browser ($seeds seeds, $seconds s, $view, $mode): $(grep -c '"matches": true' "$work/played") of ${#files[@]} kept replays play to the same end"
   exit 0
 fi

@@ -44,7 +44,9 @@ const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-ba
   '--disable-component-update', '--disable-sync', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const context = await chromium.launchPersistentContext(userDataDir, {
-  executablePath: process.env.SKARVERS_CHROMIUM || '/usr/bin/chromium', headless: true, args, viewport: { width: 1280, height: 720 } });
+  executablePath: process.env.SKARVERS_CHROMIUM || '/usr/bin/chromium', headless: true, args, viewport: { width: 1280, height: 720 },
+  // The page's route serves the replay; a service worker's requests would pass it by.
+  serviceWorkers: 'block' });
 let status = 1;
 try {
   if (mode === 'play') {

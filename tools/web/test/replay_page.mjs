@@ -2,6 +2,9 @@
 // served for NAME by a route of the page, next to index.html), the tap-to-start screen is passed, and
 // the summary line the game prints to the console at the end is read back.
 //
+// The context should block service workers (serviceWorkers: 'block'), or be fresh: the page's route does
+// not see what a service worker of an earlier page fetches.
+//
 // playReplay(context, url, bytes, { name, fast, timeoutSeconds, onPage(page) before it loads }) resolves to
 //   { summary: the parsed summary line (null if none came), line: the line as printed, refused: the game's refusal line (or null),
 //     page: the page, still open (the caller closes the context) }
