@@ -74,7 +74,12 @@ try {
     await page.waitForTimeout(seconds * 1000);
     const bytes = await page.evaluate(() => {
       Module._skarvers_web_page_leaving();
-      const names = Module.FS.readdir('/store/replays').filter((n) => n.startsWith('game-'));
+      let names = [];
+      try {
+        names = Module.FS.readdir('/store/replays').filter((n) => n.startsWith('game-'));
+      } catch (e) {
+        return null;  // no game was kept: none ended or scored
+      }
       if (names.length === 0) return null;
       const data = Module.FS.readFile('/store/replays/' + names[names.length - 1]);
       let text = '';
