@@ -34,7 +34,7 @@ if [ "$seeds" -gt 0 ]; then
     mkdir -p "$work/d$n"
     "$desktop/skarvers" --headless --data-dir "$work/d$n" --start initgame --autopilot --seconds "$seconds" --seed "$n" \
       --view "$view" "${game[@]}" --log-level off >/dev/null
-    f="$(ls "$work/d$n"/replays/game-*.skrv 2>/dev/null | tail -1)"
+    f="$(ls "$work/d$n"/replays/game-*.skrv 2>/dev/null | tail -1 || true)"
     [ -n "$f" ] && files+=("$f")
   done
   [ "${#files[@]}" -gt 0 ] || { echo "desktop -> browser ($seeds seeds, $seconds s, $view, $mode): no game kept a replay"; exit 0; }
@@ -55,7 +55,7 @@ fi
 mkdir -p "$work/data"
 "$desktop/skarvers" --headless --data-dir "$work/data" --start initgame --autopilot --seconds "$seconds" --seed "$seed" \
   --view "$view" "${game[@]}" --log-level off >/dev/null
-recorded="$(ls "$work"/data/replays/game-*.skrv 2>/dev/null | tail -1)"
+recorded="$(ls "$work"/data/replays/game-*.skrv 2>/dev/null | tail -1 || true)"
 if [ -n "$recorded" ]; then
   echo "desktop -> browser ($label): $(node "$here/test/replay_agreement.mjs" play "$web" "$recorded" | replay_line)"
 else
