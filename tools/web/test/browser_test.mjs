@@ -5,11 +5,13 @@
 // browser does to a game: a phone (touch controls, played by touches to a game over), two tabs, a
 // failing IndexedDB, a tab closed right after a change, no network after one visit, a lost WebGL
 // context, a failed download, an old store; and the high-score screen shows the best of a score server
-// on another port, named in config.json (so its answers must allow other origins).
+// on another port, named in config.json (so its answers must allow other origins). Replays both ways:
+// games the desktop build records played by the page (?replay=), a game the page records played by the
+// desktop build, and damaged files and bad names refused.
 //
 // Usage: node tools/web/test/browser_test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web/)
 // The score service check runs the desktop build's skarvers-server: build/skarvers-server, or
-// SKARVERS_SERVER_BIN.
+// SKARVERS_SERVER_BIN; the replay checks its skarvers: build/skarvers, or SKARVERS_DESKTOP_BIN.
 // Screenshots and a figures line (load and start-up times, frame times at 1280x720) go to BUILD_DIR/test/.
 import { chromium } from 'playwright-core';
 import { execFileSync, spawn } from 'node:child_process';
@@ -589,6 +591,38 @@ c.commit()`, file]);
       } finally {
         await ctx.close();
       }
+    }
+  });
+
+  await check('a game the page recorded plays in the desktop build to the same end', async () => {
+    expect(fs.existsSync(desktopBin), `no desktop build at ${desktopBin}`);
+    const { ctx, p } = await freshPage(desktop);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skarvers-web-recorded-'));
+    try {
+      await p.goto(`${url}?start=initgame&autopilot&seed=4&view=third`);
+      await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+      await p.keyboard.press('Enter');
+      // Some play with a score, then the page leaving keeps the game as a desktop quit does.
+      const played = await until('score after 6 s of play', 60, async () => {
+        const s = await stats(p);
+        return s.scene && s.scene.startsWith('playing') && s.score > 0 && s.frames > 360 ? s : null;
+      });
+      const bytes = await p.evaluate(() => {
+        Module._skarvers_web_page_leaving();
+        const names = Module.FS.readdir('/store/replays').filter((n) => n.startsWith('game-'));
+        return names.length === 1 ? Array.from(Module.FS.readFile('/store/replays/' + names[0])) : null;
+      });
+      expect(bytes, 'the page kept no replay of the game');
+      const file = path.join(dir, 'browser.skrv');
+      fs.writeFileSync(file, Buffer.from(bytes));
+      const summary = JSON.parse(execFileSync(desktopBin, ['--headless', '--replay', file, '--summary', '--log-level', 'off'], { encoding: 'utf8' }));
+      expect(summary.replay.matches === true && summary.replay.first_difference_frame === -1,
+             `the desktop build's replay differs from the page's game (${JSON.stringify(summary.replay)})`);
+      expect(summary.score >= played.score && summary.replay.recorded_score === summary.score,
+             `the desktop build scored ${summary.score}, the page ${summary.replay.recorded_score}`);
+    } finally {
+      await ctx.close();
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   });
 
