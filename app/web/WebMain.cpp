@@ -161,7 +161,6 @@ double Percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void ShowFatal(const std::string& message);
 void ReplayFrame(WebRun& run, double now);
 
 void Frame(void* user) {
