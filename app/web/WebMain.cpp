@@ -4,6 +4,12 @@
 // frame: one RunFrame per frame the browser draws, stepped by the real time since the last one,
 // thinned to the game's target frame rate. A lost WebGL context stops the drawing, not the game; when
 // the browser gives the context back, a new renderer uploads everything again on first use.
+//
+// With --replay (the page fetched the file into its file system first) the run plays a recorded game
+// as the desktop's does: the recorded steps, no device input, nothing kept in the store. At the page's
+// own pace it plays the recorded time as it passes; fast (the page's ?fast=1) it plays as many frames
+// as fit in an animation frame and draws only the last. At the end it prints the summary line, with
+// its "replay" object, to the console and hands it to the page.
 
 #include "app/App.h"
 #include "app/Options.h"
@@ -57,6 +63,8 @@ constexpr double      kLongFrameMs  = 20.0;     // an interval over this is a fr
 constexpr size_t      kSceneHitches = 16;       // the first frames of the last scenes entered
 // A frame may come this much early and still count for the target rate: the browser's frames jitter.
 constexpr double      kPacingSlack  = 0.002;
+constexpr double      kFastBudgetMs = 12.0;     // a fast replay's frames per animation frame, in CPU time
+constexpr double      kMaxOwedSeconds = 0.25;   // a replay at the page's pace catches up no more than this
 
 // The draw side of a frame: the browser presents the canvas when the frame's callback returns.
 // Nothing is drawn while the context is lost (`renderer` is null then).
@@ -67,12 +75,14 @@ public:
     void PollPlatform() override { window_.PumpEvents(); }
     void Render() override {
         const glm::ivec2 size = window_.drawableSize();
-        if (renderer_) renderer_->RenderScene(*engine::World::Current(), size.x, size.y);
+        if (renderer_ && drawing) renderer_->RenderScene(*engine::World::Current(), size.x, size.y);
     }
     void EndGui() override {
         const glm::ivec2 size = window_.drawableSize();
-        if (renderer_) renderer_->DrawGui(engine::Gui::drawList(), size.x, size.y);
+        if (renderer_ && drawing) renderer_->DrawGui(engine::Gui::drawList(), size.x, size.y);
     }
+
+    bool drawing = true;  // false: the frame runs undrawn (a fast replay's frames but the last of a batch)
 
 private:
     engine::WebWindow&                    window_;
@@ -103,6 +113,14 @@ struct WebRun {
     long                                  contextLosses   = 0;
     long                                  contextRestores = 0;
     std::string                           statsText;
+    std::unique_ptr<app::Playback>        playback;  // set: the run plays a recorded game
+    bool                                  fast       = false;
+    bool                                  replayOver = false;
+    double                                owed       = 0.0;   // s of recorded time not yet played
+    float                                 nextStep   = 0.0f;  // the recorded step taken but not yet played
+    bool                                  stepTaken  = false;
+    bool                                  lastDrawn  = false;  // the last frame played was drawn
+    std::string                           summaryText;
 };
 
 WebRun* gRun = nullptr;
@@ -143,9 +161,15 @@ double Percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
+void ReplayFrame(WebRun& run, double now);
+
 void Frame(void* user) {
     WebRun&      run = *static_cast<WebRun*>(user);
     const double now = emscripten_get_now();
+    if (run.playback) {
+        ReplayFrame(run, now);
+        return;
+    }
     const int    target = engine::Time::TargetFrameRate();
     const double elapsed = (now - run.lastFrame) / 1000.0;
     if (run.frame > 0 && target > 0 && elapsed + kPacingSlack < 1.0 / target) return;  // a faster screen than the game
@@ -176,6 +200,85 @@ void Frame(void* user) {
 void ShowFatal(const std::string& message) {
     engine::Log::Error("skarvers", message);
     EM_ASM({ if (Module.skarversFatal) Module.skarversFatal(UTF8ToString($0)); }, message.c_str());
+}
+
+// The summary line of a played replay, as the desktop's --summary prints it (without its frame times,
+// which say nothing of a browser's frames).
+std::string ReplaySummary(WebRun& run) {
+    app::JsonLine line;
+    line.Add("frames", run.frame)
+        .Add("game_time_s", engine::Time::UnscaledTimeSinceStart())
+        .Add("scene", engine::SceneManager::ActiveScene().name)
+        .Add("objects", static_cast<long>(run.engine->world().ObjectCount()))
+        .Add("scenes", engine::SceneManager::History());
+    if (run.game.addSummary) run.game.addSummary(line);
+    line.AddRaw("replay", run.playback->SummaryJson());
+    return line.str();
+}
+
+// One frame of the replay: its recorded step, stepped as the desktop's replay loop steps it.
+bool PlayReplayFrame(WebRun& run) {
+    if (!run.stepTaken) {
+        run.nextStep = kFirstStep;  // the boot's frames keep the fixed step the player gives them
+        if (!run.playback->NextStep(run.nextStep)) return false;
+        run.stepTaken = true;
+    }
+    run.stepTaken = false;
+    run.engine->RunFrame(run.nextStep);
+    if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); if (Module.skarversFirstFrameDrawn) setTimeout(Module.skarversFirstFrameDrawn, 0); });
+    app::OpenStartWhenBooted(run.options, run.game, run.frame, run.startPending);
+    ++run.frame;
+    return true;
+}
+
+void EndReplay(WebRun& run) {
+    run.replayOver = true;
+    run.playback->Finish();
+    run.summaryText = ReplaySummary(run);
+    std::printf("%s\n", run.summaryText.c_str());
+    std::fflush(stdout);
+    EM_ASM({ if (Module.skarversReplayEnded) Module.skarversReplayEnded(UTF8ToString($0), $1); },
+           run.summaryText.c_str(), run.playback->matches() ? 1 : 0);
+}
+
+void ReplayFrame(WebRun& run, double now) {
+    if (run.replayOver) return;
+    const double elapsed = run.frame == 0 ? 0.0 : (now - run.lastFrame) / 1000.0;
+    run.lastFrame = now;
+    if (run.fast) {
+        // Undrawn frames until the budget is spent, then one drawn, so the canvas shows where it has got to.
+        for (;;) {
+            const bool last = emscripten_get_now() - now >= kFastBudgetMs;
+            run.stage->drawing = last;
+            if (!PlayReplayFrame(run)) {
+                // The last frame played went undrawn: the scene and the GUI it left are drawn now.
+                run.stage->drawing = true;
+                if (!run.lastDrawn) {
+                    run.stage->Render();
+                    run.stage->EndGui();
+                }
+                EndReplay(run);
+                return;
+            }
+            run.lastDrawn = last;
+            if (last) return;
+        }
+    }
+    // The page's pace: the recorded steps are played as the time they stand for passes.
+    run.owed = std::min(run.owed + elapsed, kMaxOwedSeconds);
+    for (;;) {
+        if (!run.stepTaken) {
+            run.nextStep = kFirstStep;
+            if (!run.playback->NextStep(run.nextStep)) {
+                EndReplay(run);
+                return;
+            }
+            run.stepTaken = true;
+        }
+        if (run.frame > 0 && run.nextStep > run.owed + kPacingSlack) return;
+        run.owed = std::max(0.0, run.owed - run.nextStep);
+        PlayReplayFrame(run);
+    }
 }
 
 }  // namespace
@@ -225,13 +328,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skarvers_web_frame_stats() {
 
 // For the page when it is hidden or left: the last chance to keep what changed.
 extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_save_store() {
-    if (gRun != nullptr) SaveStore();
+    if (gRun != nullptr && !gRun->playback) SaveStore();
 }
 
 // The page is going away (pagehide): what a desktop's quit does, so the game in progress keeps its replay
 // when it scored, then the store saved.
 extern "C" EMSCRIPTEN_KEEPALIVE void skarvers_web_page_leaving() {
-    if (gRun == nullptr) return;
+    if (gRun == nullptr || gRun->playback) return;
     engine::Platform::NotifyQuit();
     SaveStore();
 }
@@ -248,6 +351,19 @@ int main(int argc, char** argv) {
     if (run->options.dataDir.empty()) run->options.dataDir = kDataDir;
     run->game = run->options.demo ? app::DemoGame() : app::SkarversGame();
     engine::Log::SetLevel(run->options.logLevel);
+    if (!run->options.replay.empty()) {
+        // The file is refused before anything starts: one line on the console, the reason on the page.
+        std::string why = "this build plays no replays";
+        if (run->game.openReplay) run->playback = run->game.openReplay(run->options.replay, run->options, why);
+        if (!run->playback) {
+            const std::string name = run->options.replay.substr(run->options.replay.find_last_of('/') + 1);
+            const std::string line = "the replay " + engine::Log::Printable(name) + " cannot be played: " + engine::Log::Printable(why);
+            std::fprintf(stderr, "skarvers: %s\n", line.c_str());
+            EM_ASM({ if (Module.skarversReplayRefused) Module.skarversReplayRefused(UTF8ToString($0)); }, line.c_str());
+            return 2;
+        }
+        run->fast = EM_ASM_INT({ return Module.skarversReplayFast ? 1 : 0; }) != 0;
+    }
 
     run->window = engine::WebWindow::Create(kCanvas, error);
     if (run->window) run->renderer = engine::GlRenderer::Create(&engine::WebWindow::GetProcAddress, true, error);
@@ -262,7 +378,10 @@ int main(int argc, char** argv) {
         ShowFatal(error);
         return 2;
     }
-    run->input = std::make_unique<engine::CombinedInput>(&run->window->input(), run->script.get());
+    // A replay's game hears no device and no script: the recorded commands drive it.
+    const bool replaying = run->playback != nullptr;
+    run->input = std::make_unique<engine::CombinedInput>(replaying ? nullptr : &run->window->input(),
+                                                         replaying ? nullptr : run->script.get());
 
     app::PrepareStore(run->game);
     engine::EngineConfig config;
@@ -271,14 +390,18 @@ int main(int argc, char** argv) {
     config.seed    = run->options.seed;
     config.seeded  = run->options.seeded;
     config.input   = run->input.get();
+    config.persistent = !replaying;  // a replay leaves the store as it was
     run->engine = std::make_unique<engine::Engine>(config);
-    app::web::BootStore();  // the records the page read go into the store before anything reads it
+    // The records the page read go into the store before anything reads it; a replay starts from an
+    // empty store in memory, as the desktop's does, and hands the page nothing.
+    if (!replaying) app::web::BootStore();
     engine::AudioMixer::OpenDevice();  // main runs inside the player's tap: the page may start sound
     run->engine->AddStage(run->stage.get());
     if (!app::BootGame(run->options, run->game, error)) {
         ShowFatal(error);
         return 2;
     }
+    if (run->playback) run->playback->Boot();
     GameEvents::GameEnded.Listen("web page", [] { EM_ASM({ if (Module.skarversGameEnded) Module.skarversGameEnded(); }); });
     engine::SceneManager::LoadScene(run->game.firstScene);
     run->startPending = !run->options.start.empty();

@@ -5,11 +5,13 @@
 // browser does to a game: a phone (touch controls, played by touches to a game over), two tabs, a
 // failing IndexedDB, a tab closed right after a change, no network after one visit, a lost WebGL
 // context, a failed download, an old store; and the high-score screen shows the best of a score server
-// on another port, named in config.json (so its answers must allow other origins).
+// on another port, named in config.json (so its answers must allow other origins). Replays both ways:
+// games the desktop build records played by the page (?replay=), a game the page records played by the
+// desktop build, and damaged files and bad names refused.
 //
 // Usage: node tools/web/test/browser_test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web/)
 // The score service check runs the desktop build's skarvers-server: build/skarvers-server, or
-// SKARVERS_SERVER_BIN.
+// SKARVERS_SERVER_BIN; the replay checks its skarvers: build/skarvers, or SKARVERS_DESKTOP_BIN.
 // Screenshots and a figures line (load and start-up times, frame times at 1280x720) go to BUILD_DIR/test/.
 import { chromium } from 'playwright-core';
 import { execFileSync, spawn } from 'node:child_process';
@@ -18,6 +20,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { playReplay } from './replay_page.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const buildDir = path.resolve(process.argv[2] || path.join(here, '..', '..', '..', 'build-web'));
@@ -544,6 +547,129 @@ c.commit()`, file]);
       await ctx.close();
       scores.kill();
       fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  // Replays: games the desktop build records (build/skarvers, or SKARVERS_DESKTOP_BIN), played by the page.
+  const desktopBin = process.env.SKARVERS_DESKTOP_BIN || path.join(here, '..', '..', '..', 'build', 'skarvers');
+  function desktopReplay(seconds, seed, extra = []) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skarvers-web-replay-'));
+    try {
+      const line = execFileSync(desktopBin, ['--headless', '--data-dir', dir, '--start', 'initgame', '--autopilot',
+        '--seconds', String(seconds), '--seed', String(seed), '--summary', '--log-level', 'off', ...extra], { encoding: 'utf8' });
+      const names = fs.readdirSync(path.join(dir, 'replays')).filter((n) => n.startsWith('game-'));
+      expect(names.length === 1, `the desktop build kept ${names.length} replays`);
+      return { bytes: fs.readFileSync(path.join(dir, 'replays', names[0])), score: JSON.parse(line).score };
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  const replayCases = [  // [what, seconds, seed, desktop arguments, fast]
+    ['a top-down arcade game, fast', 30, 5, ['--view', 'basic'], true],
+    ['a chase-view campaign game, fast', 60, 3, ['--view', 'third', '--enable-campaign', '--game-mode', 'campaign'], true],
+    ['a top-down game at the page\'s own pace', 6, 4, ['--view', 'basic'], false],
+  ];
+  await check('a replay the desktop build recorded plays in the page to the same end, fast or at its own pace', async () => {
+    expect(fs.existsSync(desktopBin), `no desktop build at ${desktopBin}: build the target skarvers or set SKARVERS_DESKTOP_BIN`);
+    for (const [what, seconds, seed, extra, fast] of replayCases) {
+      const { bytes, score } = desktopReplay(seconds, seed, extra);
+      const ctx = await browser.newContext(desktop);
+      try {
+        const started = Date.now();
+        const { summary, refused, page: p } = await playReplay(ctx, url, bytes, { fast, onPage: watch, timeoutSeconds: 120 });
+        const took = (Date.now() - started) / 1000;
+        expect(summary, `${what}: no summary line (${refused})`);
+        const r = summary.replay;
+        expect(r.matches === true && r.first_difference_frame === -1,
+               `${what}: the page's replay differs from the recording (${JSON.stringify(r)})`);
+        expect(summary.score === score && r.recorded_score === score, `${what}: score ${summary.score}, the desktop's ${score}`);
+        // Fast plays far quicker than the game lasted; the page's own pace takes the recorded time.
+        if (fast) expect(took < seconds, `${what}: ${seconds} s of play took ${took.toFixed(1)} s`);
+        else expect(took >= seconds, `${what}: ${seconds} s of play took only ${took.toFixed(1)} s`);
+        expect(/played as it was recorded/.test(await p.textContent('#toast')), `${what}: the page does not say the replay ended`);
+        if (fast) figures[`replay_fast_${seconds}s_seconds`] = Number(took.toFixed(1));
+      } finally {
+        await ctx.close();
+      }
+    }
+  });
+
+  await check('a game the page recorded plays in the desktop build to the same end', async () => {
+    expect(fs.existsSync(desktopBin), `no desktop build at ${desktopBin}`);
+    const { ctx, p } = await freshPage(desktop);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skarvers-web-recorded-'));
+    try {
+      await p.goto(`${url}?start=initgame&autopilot&seed=4&view=third`);
+      await p.waitForSelector('#start:not([hidden])', { timeout: 120000 });
+      await p.keyboard.press('Enter');
+      // Some play with a score, then the page leaving keeps the game as a desktop quit does.
+      const played = await until('score after 6 s of play', 60, async () => {
+        const s = await stats(p);
+        return s.scene && s.scene.startsWith('playing') && s.score > 0 && s.frames > 360 ? s : null;
+      });
+      const bytes = await p.evaluate(() => {
+        Module._skarvers_web_page_leaving();
+        const names = Module.FS.readdir('/store/replays').filter((n) => n.startsWith('game-'));
+        return names.length === 1 ? Array.from(Module.FS.readFile('/store/replays/' + names[0])) : null;
+      });
+      expect(bytes, 'the page kept no replay of the game');
+      const file = path.join(dir, 'browser.skrv');
+      fs.writeFileSync(file, Buffer.from(bytes));
+      const summary = JSON.parse(execFileSync(desktopBin, ['--headless', '--replay', file, '--summary', '--log-level', 'off'], { encoding: 'utf8' }));
+      expect(summary.replay.matches === true && summary.replay.first_difference_frame === -1,
+             `the desktop build's replay differs from the page's game (${JSON.stringify(summary.replay)})`);
+      expect(summary.score >= played.score && summary.replay.recorded_score === summary.score,
+             `the desktop build scored ${summary.score}, the page ${summary.replay.recorded_score}`);
+    } finally {
+      await ctx.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  await check('a damaged, truncated or foreign replay, a missing one and a bad name are refused in words, without a crash', async () => {
+    expect(fs.existsSync(desktopBin), `no desktop build at ${desktopBin}`);
+    const { bytes } = desktopReplay(5, 5);
+    const flipped = Buffer.from(bytes);
+    flipped[flipped.length >> 1] ^= 0x5a;
+    const refusedCases = [  // [what, query name, bytes served (null: none), the page's words]
+      ['a changed byte', 'game.skrv', flipped, /cannot be played/],
+      ['a truncated file', 'game.skrv', bytes.subarray(0, bytes.length >> 1), /cannot be played/],
+      ['a foreign file', 'game.skrv', Buffer.from('GIF89a not a replay at all'), /cannot be played/],
+      ['an empty file', 'game.skrv', Buffer.alloc(0), /cannot be played/],
+      ['no such file', 'missing.skrv', null, /could not be downloaded \(the server answered 404\)/],
+      ['a path', '../game.skrv', null, /not a replay's file name/],
+      ['a folder', 'replays/game.skrv', null, /not a replay's file name/],
+      ['two dots', 'game..skrv', null, /not a replay's file name/],
+    ];
+    for (const [what, name, served, words] of refusedCases) {
+      const ctx = await browser.newContext(desktop);
+      try {
+        const p = await ctx.newPage();
+        const errors = [];
+        p.on('pageerror', (e) => errors.push(e.message));
+        const warnings = [];
+        p.on('console', (m) => warnings.push(m.text()));
+        const asked = [];
+        await p.route((u) => new URL(u).pathname.endsWith('.skrv'), (route) => {
+          asked.push(new URL(route.request().url()).pathname);
+          return served ? route.fulfill({ status: 200, body: served }) : route.fulfill({ status: 404, body: 'no' });
+        });
+        await p.goto(`${url}?replay=${encodeURIComponent(name)}&fast=1`);
+        await p.waitForSelector('#start:not([hidden]), #problem:not([hidden])', { timeout: 120000 });
+        if (await p.isVisible('#start')) await p.keyboard.press('Enter');
+        await p.waitForSelector('#problem:not([hidden])', { timeout: 30000 });
+        const text = await p.textContent('#problem-text');
+        expect(words.test(text), `${what}: the page says "${text}"`);
+        expect(errors.length === 0, `${what}: script errors: ${errors.join(' | ')}`);
+        if (served) {
+          const lines = warnings.filter((w) => /cannot be played/.test(w));
+          expect(lines.length === 1, `${what}: ${lines.length} console lines about it (${warnings.slice(-3).join(' | ')})`);
+          expect(await p.evaluate(() => !Module.skarversReplaySummary), `${what}: a summary after all`);
+        }
+        if (/file name/.test(String(words))) expect(asked.length === 0, `${what}: the page asked for ${asked.join(', ')}`);
+      } finally {
+        await ctx.close();
+      }
     }
   });
 
