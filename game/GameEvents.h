@@ -15,6 +15,7 @@ struct GameEventsState {
     std::function<bool()>        TelevisionPhazePressed{};
     std::function<std::string()> PauseKeyName{};
     std::function<std::string()> PhaseKeyName{};
+    bool                         ReplayDrives = false;
 };
 
 // What the rules announce to the layers above them. The rules raise; the presentation, high-score,
@@ -49,6 +50,9 @@ public:
     // them ("ESC", "TAB"); unset, the hint names the default keys.
     static constexpr GameEventsState::Field<&GameEventsState::PauseKeyName> PauseKeyName{};
     static constexpr GameEventsState::Field<&GameEventsState::PhaseKeyName> PhaseKeyName{};
+    // A recorded game drives this run (a replay): the hints that name the player's keys are not
+    // drawn, since the viewer names its own; nothing else changes, so the game goes as recorded.
+    static constexpr GameEventsState::Field<&GameEventsState::ReplayDrives> ReplayDrives{};
 
 };
 

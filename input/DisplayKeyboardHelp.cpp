@@ -1,5 +1,7 @@
 #include "input/DisplayKeyboardHelp.h"
 
+#include "game/GameEvents.h"
+
 #include "engine/gui/Gui.h"
 #include "input/Bindings.h"
 #include "settings/configure.h"
@@ -32,7 +34,7 @@ std::string DisplayKeyboardHelp::HelpText() {
 
 // The line lies over the play field, where grey rocks drift under it: a dark outline keeps it legible.
 void DisplayKeyboardHelp::OnGui() {
-    if (ProductConfiguration::EnableMovieTakingMode) return;
+    if (ProductConfiguration::EnableMovieTakingMode || GameEvents::ReplayDrives) return;
     const engine::Rect r = MR::FR(0.05f, 0.94f, 0.9f, 0.05f);
     const float d = std::max(1.0f, kShadowOffset * MR::ScreenWidth());
     const engine::GuiStyle& style = OurStyles::LABELCJ(FontSize);

@@ -243,7 +243,7 @@ void HUDForSkarvers2::OnGui() {
     if (ProductConfiguration::EnableMovieTakingMode || engine::Time::TimeScale() <= 0.0f || hint.empty()) return;
     engine::Rect r = HUDForZunn::PauseHintRect();
     r.x = (MR::ScreenWidth() - r.width) * 0.5f;
-    engine::Gui::SetColor(UIColor::PauseButton);
+    engine::Gui::SetColor(GameEvents::ReplayDrives ? glm::vec4(0.0f) : UIColor::PauseButton);  // a replay: marked, unseen
     engine::Gui::Button(r, hint, &OurStyles::BUTTONFINE(HUDForZunn::FontSizeHint));  // the touch sensor acts on the area
     engine::Gui::SetColor(glm::vec4(1.0f));
     STATE::SetPauseAreaRectangle({r.x, r.y, r.width, r.height});

@@ -1,5 +1,7 @@
 #include "presentation/HUDForZunn.h"
 
+#include "game/GameEvents.h"
+
 #include "presentation/FormatN0.h"
 #include "presentation/LAZY.h"
 #include "settings/configure.h"
@@ -98,8 +100,9 @@ void HUDForZunn::DrawPauseHint() {
     // A dark fill inside the translucent frame (clear of its rounded corners) keeps the hint
     // readable over whatever drifts behind it.
     const float inset = 0.12f * r.height;
-    UIEffects::TextBacking({r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset});
-    engine::Gui::SetColor(UIColor::PauseButton);
+    const bool shown = !GameEvents::ReplayDrives;  // a replay's area is still marked, unseen
+    if (shown) UIEffects::TextBacking({r.x + inset, r.y + inset, r.width - 2.0f * inset, r.height - 2.0f * inset});
+    engine::Gui::SetColor(shown ? UIColor::PauseButton : glm::vec4(0.0f));
     engine::Gui::Button(r, hint, &OurStyles::BUTTONFINE(FontSizeHint));  // the touch sensor acts on the area
     STATE::SetPauseAreaRectangle({r.x, r.y, r.width, r.height});
 }

@@ -41,6 +41,7 @@ std::string Number(double v) {
 }  // namespace
 
 ReplayPlayer::ReplayPlayer(Replay replay) : replay_(std::move(replay)) {
+    GameEvents::ReplayDrives = true;
     GameEvents::GameBegan.Listen(kListener, [this] {
         if (began_) return;
         began_ = true;
@@ -70,6 +71,7 @@ ReplayPlayer::ReplayPlayer(Replay replay) : replay_(std::move(replay)) {
 }
 
 ReplayPlayer::~ReplayPlayer() {
+    GameEvents::ReplayDrives = false;
     GameEvents::GameBegan.Forget(kListener);
     GameEvents::ShipReadsCommands.Forget(kListener);
     ReplayHooks::ReplayedSector = nullptr;

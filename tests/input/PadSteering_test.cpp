@@ -2,6 +2,7 @@
 
 #include "engine/input/InputState.h"
 #include "engine/input/PadButton.h"
+#include "game/GameEvents.h"
 #include "game/PlayerController1.h"
 #include "input/DisplayKeyboardHelp.h"
 #include "input/uibuttonPadraInput.h"
@@ -207,14 +208,19 @@ TEST_F(GlyphTest, GlyphsDrawInWhite) {
     EXPECT_EQ(list.vertices[0].color, glm::u8vec4(255));
 }
 
-TEST_F(GlyphTest, KeyboardHelpHidesInMovieTakingMode) {
+TEST_F(GlyphTest, KeyboardHelpHidesInMovieTakingModeAndWhileAReplayDrivesTheGame) {
     engine::CreateObject("help")->AddComponent<DisplayKeyboardHelp>();
-    RunFrames(2);
-    const size_t drawn = engine::Gui::drawList().vertices.size();
-    EXPECT_GT(drawn, 0u);
-    ProductConfiguration::EnableMovieTakingMode = true;
-    RunFrames(1);
-    EXPECT_EQ(engine::Gui::drawList().vertices.size(), 0u);
+    const struct {
+        const char* name;
+        bool        movie, replay;
+        bool        shown;
+    } cases[] = {{"play", false, false, true}, {"movie taking", true, false, false}, {"a replay", false, true, false}};
+    for (const auto& c : cases) {
+        ProductConfiguration::EnableMovieTakingMode = c.movie;
+        GameEvents::ReplayDrives = c.replay;
+        RunFrames(2);
+        EXPECT_EQ(engine::Gui::drawList().vertices.size() > 0u, c.shown) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "presentation/ScreenTest.h"
 
 #include "engine/time/Time.h"
+#include "game/GameEvents.h"
 #include "presentation/AlertAnnunciator.h"
 #include "presentation/HUDForZunn.h"
 #include "presentation/UIEffects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -64,19 +67,29 @@ TEST_F(HudTest, PauseHintMarksThePauseAreaWhereItIsShown) {
         const char* platform;
         bool movie;
         bool running;
+        bool replay;
         bool marks;
     };
-    const Case cases[] = {{"pc", false, true, true}, {"touch", false, true, true}, {"tv", false, true, false},
-                          {"pc", true, true, false}, {"pc", false, false, false}};
+    long seenInPlay = 0, seenInReplay = 0;  // vertices drawn not fully transparent
+    const Case cases[] = {{"pc", false, true, false, true}, {"touch", false, true, false, true}, {"tv", false, true, false, false},
+                          {"pc", true, true, false, false}, {"pc", false, false, false, false}, {"pc", false, true, true, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.platform) + (c.movie ? " movie" : "") + (c.running ? "" : " paused"));
+        SCOPED_TRACE(std::string(c.platform) + (c.movie ? " movie" : "") + (c.running ? "" : " paused") + (c.replay ? " replay" : ""));
         SetPlatform(c.platform);
         ProductConfiguration::EnableMovieTakingMode = c.movie;
+        GameEvents::ReplayDrives = c.replay;
         STATE::MasterSetRunning(c.running);
         STATE::r_pause_area = {};
         Frame();
         EXPECT_EQ(STATE::r_pause_area().height > 0.0f, c.marks);
+        const auto& vertices = engine::Gui::drawList().vertices;
+        const long seen = std::count_if(vertices.begin(), vertices.end(), [](const engine::GuiVertex& v) { return v.color.a > 0; });
+        if (c.replay) seenInReplay = seen;
+        else if (c.running && !c.movie && std::string(c.platform) == "pc") seenInPlay = seen;
     }
+    // A replay marks the area as the game did, but draws nothing of the hint.
+    EXPECT_LT(seenInReplay, seenInPlay);
+    GameEvents::ReplayDrives = false;
     // 1920 x 1080: the hint is 86.4 tall and four times as wide; the area reaches up to the top, doubled.
     SetPlatform("pc");
     ProductConfiguration::EnableMovieTakingMode = false;
