@@ -126,6 +126,29 @@ void PrintSummary(const Game& game, engine::Engine& engine, const RunStats& stat
 // run it returns to does not take them as new presses.
 constexpr double kReleaseWaitSeconds = 1.0;
 
+// The engine of a run: the data folder and generator as the options say; `persistent` false keeps the
+// store in memory (a replay leaves the data folder as it was).
+engine::EngineConfig RunConfig(const Options& o, engine::InputBackend* input, bool persistent) {
+    engine::EngineConfig config;
+    config.appName    = "skarvers";
+    config.dataDir    = o.dataDir;
+    config.seed       = o.seed;
+    config.seeded     = o.seeded;
+    config.persistent = persistent;
+    config.input      = input;
+    return config;
+}
+
+// The sound card for a run with a window, from its engine's making to its end.
+struct AudioDevice {
+    explicit AudioDevice(bool open) {
+        if (open) engine::AudioMixer::OpenDevice();
+    }
+    ~AudioDevice() { engine::AudioMixer::CloseDevice(); }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+};
+
 // A kept game shown inside the run (RunWatches): its own context, engine, audio device and viewer, the
 // window shared. False when the window was closed meanwhile (the run then ends too).
 bool WatchInside(const Game& game, const Options& runOptions, WindowStage* window, const WatchRequest& request) {
@@ -140,25 +163,16 @@ bool WatchInside(const Game& game, const Options& runOptions, WindowStage* windo
         options.replay = request.file;
         options.keys.clear();
         options.screenshot.clear();
-        std::string why = "this build plays no replays";
-        std::unique_ptr<Playback> playback = game.openReplay ? game.openReplay(request.file, options, why) : nullptr;
+        std::string why;
+        std::unique_ptr<Playback> playback = OpenPlayback(game, request.file, options, why);
         if (!playback) {
             engine::Log::Warning("replay", "cannot show " + request.file + ": " + why);
         } else {
             if (window) window->Attach();
             engine::CombinedInput input(nullptr, nullptr);  // the recorded commands drive the game
-            engine::EngineConfig config;
-            config.appName    = "skarvers";
-            config.dataDir    = runOptions.dataDir;
-            config.seed       = options.seed;
-            config.seeded     = options.seeded;
-            config.persistent = false;  // the data folder stays as the run has it
-            config.input      = &input;
-            engine::Engine engine(config);
-            if (window) {
-                engine::AudioMixer::OpenDevice();
-                engine.AddStage(window);
-            }
+            engine::Engine engine(RunConfig(options, &input, false));
+            const AudioDevice audioDevice(window != nullptr);
+            if (window) engine.AddStage(window);
             std::string error;
             if (!BootGame(options, game, error)) {
                 engine::Log::Warning("replay", "cannot show " + request.file + ": " + error);
@@ -185,7 +199,6 @@ bool WatchInside(const Game& game, const Options& runOptions, WindowStage* windo
                 if (windowOpen) viewer.WaitForRelease(kReleaseWaitSeconds);
                 shown = playback->SummaryJson();
             }
-            engine::AudioMixer::CloseDevice();
         }
     }
     // The run's context is current again.
@@ -195,6 +208,11 @@ bool WatchInside(const Game& game, const Options& runOptions, WindowStage* windo
 }
 
 }  // namespace
+
+std::unique_ptr<Playback> OpenPlayback(const Game& game, const std::string& file, Options& options, std::string& why) {
+    why = "this build plays no replays";
+    return game.openReplay ? game.openReplay(file, options, why) : nullptr;
+}
 
 bool CanWatch() { return Watches().possible; }
 
@@ -255,8 +273,8 @@ int Run(const Options& given, const Game& game) {
     engine::Log::SetLevel(options.logLevel);
     std::unique_ptr<Playback> playback;
     if (!options.replay.empty()) {
-        std::string why = "this build plays no replays";
-        if (game.openReplay) playback = game.openReplay(options.replay, options, why);
+        std::string why;
+        playback = OpenPlayback(game, options.replay, options, why);
         if (!playback) {
             std::fprintf(stderr, "skarvers: %s: %s\n", engine::Log::Printable(options.replay).c_str(), engine::Log::Printable(why).c_str());
             return 2;
@@ -297,18 +315,8 @@ int Run(const Options& given, const Game& game) {
     engine::CombinedInput input(window && !playback ? &window->input() : nullptr, playback ? nullptr : script.get());
 
     PrepareStore(game);
-    engine::EngineConfig config;
-    config.appName = "skarvers";
-    config.dataDir = options.dataDir;
-    config.seed    = options.seed;
-    config.seeded  = options.seeded;
-    config.persistent = !playback;  // a replay leaves the data folder as it was
-    config.input   = &input;
-    engine::Engine engine(config);
-    struct AudioDevice {
-        explicit AudioDevice(bool open) { if (open) engine::AudioMixer::OpenDevice(); }
-        ~AudioDevice() { engine::AudioMixer::CloseDevice(); }
-    } audioDevice(window != nullptr);
+    engine::Engine engine(RunConfig(options, &input, !playback));
+    const AudioDevice audioDevice(window != nullptr);
     if (window) engine.AddStage(window.get());
     Watches().possible = !playback && options.screenshot.empty();
     if (!BootGame(options, game, error)) {

@@ -40,6 +40,10 @@ struct Game {
     std::function<std::unique_ptr<Playback>(const std::string& file, Options& options, std::string& error)> openReplay;
 };
 
+// The game's reading of a replay file, its options set as the game ran; null with `why` when the file is
+// refused or the game plays no replays.
+std::unique_ptr<Playback> OpenPlayback(const Game& game, const std::string& file, Options& options, std::string& why);
+
 // Runs the game as the options say; returns the process exit code.
 int Run(const Options& options, const Game& game);
 

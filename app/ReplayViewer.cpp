@@ -61,28 +61,27 @@ bool ReplayViewer::Hold() {
     if (Pressed(engine::KeyCode::Escape)) quit_ = true;
     if (anyInputEnds_ && ((now_.keys & ~before_.keys).any() || now_.touches.size() > before_.touches.size())) quit_ = true;
     if (!paused_ || quit_) return false;
-    // The last frame again, from the view chosen: the world as it stands and the GUI pass's list as it
-    // was drawn.
+    Redraw();
+    return true;
+}
+
+void ReplayViewer::Redraw() {
     window_->SetDrawing(true);
     camera_.Aim(0.0f);
     window_->Render();
     camera_.Restore();
     window_->EndGui();
     window_->Present();
-    return true;
 }
 
 void ReplayViewer::WaitForRelease(double seconds) {
     if (!window_) return;
-    window_->SetDrawing(true);
     for (int redraws = 0; redraws < seconds * 60.0; ++redraws) {
         window_->PollPlatform();
         now_.Clear();
         window_->input().Poll(polls_++, now_);
         if (now_.keys.none() && now_.touches.empty()) return;
-        window_->Render();
-        window_->EndGui();
-        window_->Present();
+        Redraw();
     }
 }
 

@@ -49,6 +49,9 @@ public:
 
 private:
     bool Pressed(engine::KeyCode key) const;
+    // The last frame again, from the view chosen: the world as it stands and the GUI pass's list as it
+    // was drawn.
+    void Redraw();
 
     WindowStage*          window_;
     engine::InputBackend* script_;

@@ -21,13 +21,6 @@ public:
     // and a later pair overrides an earlier one.
     static GlobalHighScoreEntry FromWire(const std::string& modeID, const std::string& wireText);
 
-    // The server's reader for text from untrusted senders. "Score" comes first, then Time, Wave, Extra
-    // and Comment, each at most once and in the writer's order; a key ends at the first ':', so texts
-    // may hold ':' (the game's Extra does); numbers are plain decimals without white space or exponent;
-    // texts hold no control characters. False with a one-line reason naming the first fault.
-    static bool TryParseStrict(const std::string& modeID, const std::string& wireText, GlobalHighScoreEntry& entry,
-                               std::string& error);
-
     std::string GetWireRepresentation() const;
     std::string ToString() const;
 

@@ -128,16 +128,14 @@ glm::vec4 highscores::NewEntryColor(float shownFor) {
 
 std::string highscores::RankText(int rank) { return s_NewEntry + std::to_string(rank + 1); }
 
-int highscores::NewRank(int dailyDay) {
-    if (dailyDay < 0) return HighScoreLocal::NewEntryRank();
-    const std::vector<int> day = replay::DailyTable::Scores(dailyDay);
-    const auto at = std::find(day.begin(), day.end(), static_cast<int>(STATE::score));
-    return STATE::score > 0 && at != day.end() ? static_cast<int>(at - day.begin()) : HighScoreLocal::NoNewEntry;
+int highscores::NewRank(const std::vector<int>* day) {
+    if (!day) return HighScoreLocal::NewEntryRank();
+    const auto at = std::find(day->begin(), day->end(), static_cast<int>(STATE::score));
+    return STATE::score > 0 && at != day->end() ? static_cast<int>(at - day->begin()) : HighScoreLocal::NoNewEntry;
 }
 
-std::vector<highscores::ScoreLine> highscores::ScoreLines(int dailyDay) {
-    const std::vector<int> day = dailyDay >= 0 ? replay::DailyTable::Scores(dailyDay) : std::vector<int>{};
-    const int newRank = NewRank(dailyDay);
+std::vector<highscores::ScoreLine> highscores::ScoreLines(const std::vector<int>* day) {
+    const int newRank = NewRank(day);
     const engine::Rect column = MR::SR(0.3f, 0.0f, 0.4f, 0.0f);
     const float limit = MR::mr8(-2).y;
     std::vector<ScoreLine> lines;
@@ -146,12 +144,12 @@ std::vector<highscores::ScoreLine> highscores::ScoreLines(int dailyDay) {
         r.x = column.x;
         r.width = column.width;
         const int i = n - FirstScoreLine;
-        const int score = dailyDay < 0 ? HighScoreLocal::GetScore(i) : i < static_cast<int>(day.size()) ? day[static_cast<size_t>(i)] : 0;
+        const int score = !day ? HighScoreLocal::GetScore(i) : i < static_cast<int>(day->size()) ? (*day)[static_cast<size_t>(i)] : 0;
         const bool newEntry = i == newRank;
         lines.push_back({r, score > 0 ? HUDForZunn::FormatScore(score) : s_NoScore, false, newEntry});
         if (r.yMax() >= limit) break;
     }
-    if (dailyDay < 0 && ghse && ghse->Score > 0) {
+    if (!day && ghse && ghse->Score > 0) {
         lines.back().text = HUDForZunn::FormatScore(ghse->Score);
         lines.back().globalBest = true;
         lines.back().newEntry = false;
@@ -166,6 +164,7 @@ void highscores::BuildScene() {
 
 void highscores::Start() {
     dailyDay = replay::LastDailyScoring(STATE::score);
+    if (dailyDay >= 0) dayScores = replay::DailyTable::Scores(dailyDay);
     Music::Play(Music::MenuTrack);
     GetObject()->AddComponent<Escape>();
     GetObject()->AddComponent<AttractMode>();
@@ -185,7 +184,19 @@ void highscores::Update() {
 }
 
 void highscores::UpdateWatch() {
-    const int rank = NewRank(dailyDay);
+    const WatchKey key{static_cast<int>(SETTINGS::zunnGameMode()), static_cast<int>(SETTINGS::zunnViewMode()), dailyDay,
+                       static_cast<bool>(ReplayHooks::Watch)};
+    if (key != watchFor_) {
+        watchFor_ = key;
+        FindWatchable();
+    }
+    const bool pad = configure::Instance().TV && MyInput::Instance().Button3Down();
+    if (!watchBest.empty() && (engine::Input::GetKeyDown(engine::KeyCode::W) || pad)) ReplayHooks::Watch(watchBest, false);
+    else if (!watchNew.empty() && engine::Input::GetKeyDown(engine::KeyCode::N)) ReplayHooks::Watch(watchNew, false);
+}
+
+void highscores::FindWatchable() {
+    const int rank = NewRank(ShownDay());
     const std::string best = replay::BestGameOfMode(dailyDay >= 0);
     std::string fresh = rank == HighScoreLocal::NoNewEntry ? "" : replay::LastGameScoring(STATE::score);
     // A new entry at the top is the best the table knows: one button, which shows the game just played.
@@ -196,9 +207,6 @@ void highscores::UpdateWatch() {
         watchBest = best;
         watchNew = std::move(fresh);
     }
-    const bool pad = configure::Instance().TV && MyInput::Instance().Button3Down();
-    if (!watchBest.empty() && (engine::Input::GetKeyDown(engine::KeyCode::W) || pad)) ReplayHooks::Watch(watchBest, false);
-    else if (!watchNew.empty() && engine::Input::GetKeyDown(engine::KeyCode::N)) ReplayHooks::Watch(watchNew, false);
 }
 
 // A held mouse button counts as a touch here, so a desktop player can erase too (GUI and engine
@@ -241,7 +249,7 @@ void highscores::OnGui() {
     const engine::Rect lastScore{0.0f, 0.01f * sh, sw, 0.06f * sh};
     // The list, from its heading to its last line, is backed against the rocks drifting behind it
     // (drawn first, so everything after lies over it).
-    const std::vector<ScoreLine> lines = ScoreLines(dailyDay);
+    const std::vector<ScoreLine> lines = ScoreLines(ShownDay());
     const engine::Rect band = MR::SR(0.22f, 0.0f, 0.56f, 0.0f);
     const float top = BR1(0).y;
     UIEffects::TextBacking({band.x, top, band.width, lines.back().rect.yMax() - top});
@@ -281,7 +289,7 @@ void highscores::GuiScores(const std::vector<ScoreLine>& lines) const {
 
 void highscores::GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const {
     using engine::Gui;
-    const int rank = NewRank(dailyDay);
+    const int rank = NewRank(ShownDay());
     if (rank == HighScoreLocal::NoNewEntry) return;
     const engine::GuiStyle& style = OurStyles::LABELLJ(kRankFont);
     engine::Rect note;
@@ -329,14 +337,15 @@ engine::Rect highscores::WatchButtonRect(int index) {
 
 void highscores::GuiWatchButtons() const {
     using engine::Gui;
+    // A touch device has no key to end a showing with: a tap does.
+    const configure& device = configure::Instance();
+    const bool tapEnds = !device.PC && !device.TV;
     int index = 0;
     for (const auto& [file, caption] : {std::make_pair(&watchBest, s_Watch), std::make_pair(&watchNew, s_WatchNew)}) {
         if (file->empty()) continue;
         const engine::Rect r = WatchButtonRect(index++);
         Gui::SetColor(kWhite);
-        // A touch device has no key to end it with: a tap does.
-        const configure& device = configure::Instance();
-        if (Gui::Button(r, "", &OurStyles::Button1x1(kModeFont))) ReplayHooks::Watch(*file, !device.PC && !device.TV);
+        if (Gui::Button(r, "", &OurStyles::Button1x1(kModeFont))) ReplayHooks::Watch(*file, tapEnds);
         Gui::SetColor(file == &watchNew ? NewEntryColor(shownFor) : UIColor::Yellow);
         Gui::Label(r, caption, &OurStyles::LABELCJ(kWatchFont));
     }

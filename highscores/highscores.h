@@ -95,21 +95,23 @@ public:
         bool         newEntry   = false;
     };
     // As many lines as fit above the second-last menu row, at most MaxScoreLines: the mode's table, or
-    // with a day the daily challenge's table of that day (no global best on it).
-    static std::vector<ScoreLine> ScoreLines(int dailyDay = -1);
-    // The new entry's rank in the table shown (HighScoreLocal::NoNewEntry when it has none).
-    static int NewRank(int dailyDay);
+    // given a day's scores (highest first) the daily challenge's table (no global best on it).
+    static std::vector<ScoreLine> ScoreLines(const std::vector<int>* day = nullptr);
+    // The new entry's rank in that table (HighScoreLocal::NoNewEntry when it has none).
+    static int NewRank(const std::vector<int>* day);
 
     // After a daily challenge the screen shows the day's own table under the day's title, its new entry
     // marked; the mode button goes back to the mode's table.
     static constexpr const char* s_Daily = "DAILY CHALLENGE ";
     int dailyDay = -1;  // the day shown, -1 for the mode's table
+    std::vector<int> dayScores;  // its table, read when the screen opens (no game ends while it shows)
+    const std::vector<int>* ShownDay() const { return dailyDay >= 0 ? &dayScores : nullptr; }
     static engine::Rect ModeButtonRect();  // the GAME MODE button at the right edge
     // Under it, the kept games to watch: "WATCH" the mode's best (W; button 3 on a pad), then "WATCH NEW"
     // the game that made the new entry when that is not the best one (N). Shown where the run can
     // show a replay and the game is kept.
     static engine::Rect WatchButtonRect(int index);
-    std::string watchBest;  // the files the buttons show this frame, "" for no button
+    std::string watchBest;  // the files the buttons show, "" for no button
     std::string watchNew;
     // Where the rank note ("NEW #3") of the marked row goes: right of its score, or left of it when the
     // GAME MODE button's column takes the space on the right (a narrow portrait screen).
@@ -134,6 +136,14 @@ private:
     static int  LocalBest();
     void GuiScores(const std::vector<ScoreLine>& lines) const;
     void UpdateWatch();
+    void FindWatchable();
+    // What the watch buttons were found for: they are looked for again only when it changes.
+    struct WatchKey {
+        int  gameMode = -1, viewMode = -1, dailyDay = -2;
+        bool canWatch = false;
+        bool operator==(const WatchKey&) const = default;
+    };
+    WatchKey watchFor_;
     void GuiWatchButtons() const;
     void GuiRankNote(const std::vector<ScoreLine>& lines, const engine::Rect& lastScore) const;
     void GuiModeButtons();

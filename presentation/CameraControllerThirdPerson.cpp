@@ -91,13 +91,16 @@ void CameraControllerThirdPerson::LateUpdate() {
     PlaceSkyDome();  // after the camera has moved, so the far-off dome never lags behind it
 }
 
+void CameraControllerThirdPerson::PlaceBehind(engine::Transform& camera, const engine::Transform& ship, float heading) {
+    const glm::quat turn    = glm::angleAxis(glm::radians(heading), kUp);
+    const glm::vec3 forward = turn * kForward;
+    camera.SetPosition(ship.position() - forward * BehindPlayer + ship.up() * AbovePlayer);
+    camera.SetRotation(turn * engine::Transform::Euler({AngleTiltDownwards, 0.0f, 0.0f}));
+}
+
 void CameraControllerThirdPerson::Follow() {
     PlayerController1* ship = STATE::pc1().Get();
     if (!SETTINGS::IsThirdPersonCameraMode() || !ship) return;
     OurAngle = LerpAngle(OurAngle, ship->angle, engine::Time::DeltaTime() * Snappiness);
-    const glm::quat turn    = glm::angleAxis(glm::radians(OurAngle), kUp);
-    const glm::vec3 forward = turn * kForward;
-    const engine::Transform& shipTransform = ship->transform();
-    transform().SetPosition(shipTransform.position() - forward * BehindPlayer + shipTransform.up() * AbovePlayer);
-    transform().SetRotation(turn * engine::Transform::Euler({AngleTiltDownwards, 0.0f, 0.0f}));
+    PlaceBehind(transform(), ship->transform(), OurAngle);
 }

@@ -35,6 +35,8 @@ public:
 
     // Interpolates headings along the shorter arc (half a turn apart goes the positive way).
     static float LerpAngle(float from, float to, float t);
+    // Puts a camera behind and above a ship at `heading` degrees, tilted down at it.
+    static void PlaceBehind(engine::Transform& camera, const engine::Transform& ship, float heading);
     // Steps "WhichSkybox" (0..3, wrapping) and returns the new index.
     static int AdvanceSkyboxIndex();
 

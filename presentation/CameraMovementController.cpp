@@ -19,9 +19,6 @@
 namespace {
 constexpr float kAttractPitch    = 70.0f;
 constexpr float kThirdPitch      = 90.0f;  // the hidden camera looks straight down
-constexpr float kDesktopPitch    = 55.0f;
-constexpr float kTouchPitch      = 70.0f;
-constexpr glm::vec3 kBehindShip{0.0f, 0.0f, -5.0f};
 constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 }  // namespace
 
@@ -40,16 +37,17 @@ float CameraMovementController::CamLookDownAngle() const {
     if (STATE::IsAttractMode) return kAttractPitch;
     if (SETTINGS::IsThirdPersonCameraMode()) return kThirdPitch;
     const configure& config = configure::Instance();
-    return config.TV || config.PC ? kDesktopPitch : kTouchPitch;
+    return config.TV || config.PC ? DesktopPitch : TouchPitch;
 }
 
 glm::vec3 CameraMovementController::extraOffset() const {
-    return STATE::IsAttractMode || !SETTINGS::IsThirdPersonCameraMode() ? kBehindShip : glm::vec3(0.0f);
+    return STATE::IsAttractMode || !SETTINGS::IsThirdPersonCameraMode() ? BehindShip : glm::vec3(0.0f);
 }
 
-float CameraMovementController::TargetHeight() const {
-    float target      = CamAboveDistance;
-    const float speed = glm::length(lastPlayerVelocity);
+float CameraMovementController::TargetHeight() const { return TargetHeightAt(glm::length(lastPlayerVelocity)); }
+
+float CameraMovementController::TargetHeightAt(float speed) const {
+    float target = CamAboveDistance;
     if (speed > CamLiftMinSpeedForLift) target += (speed - CamLiftMinSpeedForLift) * CamLiftSpeedToLiftFactor;
     return std::min(target, CamAboveDistance + CamLiftupMaximum);
 }

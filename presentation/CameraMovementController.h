@@ -15,6 +15,9 @@ class CameraMovementController : public engine::Component {
 public:
     static constexpr float FieldOfView = 40.0f;
     static constexpr float LandscapeHeightFactor = 0.7f;
+    static constexpr float DesktopPitch = 55.0f;  // degrees of the top-down view on a desktop or television
+    static constexpr float TouchPitch   = 70.0f;  // and on a touch device
+    static constexpr glm::vec3 BehindShip{0.0f, 0.0f, -5.0f};  // the top-down view's offset from the ship
 
     bool      BlackedOut                  = false;
     float     CamAboveDistance            = 50.0f;
@@ -32,6 +35,7 @@ public:
     float     CamLookDownAngle() const;  // degrees of pitch
     glm::vec3 extraOffset() const;
     float     TargetHeight() const;      // before the height factor
+    float     TargetHeightAt(float shipSpeed) const;
 
     void Start() override;
     void LateUpdate() override;

@@ -14,17 +14,10 @@
 #include "settings/configure.h"
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr float kDesktopPitch = 55.0f;  // degrees, as the main camera looks down on a desktop or television
-constexpr float kTouchPitch   = 70.0f;
-constexpr glm::vec3 kBehindShip{0.0f, 0.0f, -5.0f};
-constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 
 // The device kind as configure reads it, without making configure's object should it not exist yet:
 // touch devices have no "brelconfig".
@@ -78,16 +71,13 @@ void ReplayCamera::Restore() {
 void ReplayCamera::AimTopDown(engine::Camera& camera, float step) {
     const PlayerController1& ship = *STATE::pc1().Get();
     const CameraMovementController& c = *engine::Camera::Main()->GetComponent<CameraMovementController>();
-    float target = c.CamAboveDistance;
-    const float speed = glm::length(ship.velocity);
-    if (speed > c.CamLiftMinSpeedForLift) target += (speed - c.CamLiftMinSpeedForLift) * c.CamLiftSpeedToLiftFactor;
-    target = std::min(target, c.CamAboveDistance + c.CamLiftupMaximum);
+    float target = c.TargetHeightAt(glm::length(ship.velocity));
     if (MR::LS()) target *= CameraMovementController::LandscapeHeightFactor;
     if (!eased_) height_ = target;
     else if (step > 0.0f) height_ = height_ * (1.0f - c.CamLiftupSnappiness) + c.CamLiftupSnappiness * target;
 
-    const float pitch = TouchDevice() ? kTouchPitch : kDesktopPitch;
-    const glm::vec3 p = ship.transform().position() + kBehindShip;
+    const float pitch = TouchDevice() ? CameraMovementController::TouchPitch : CameraMovementController::DesktopPitch;
+    const glm::vec3 p = ship.transform().position() + CameraMovementController::BehindShip;
     camera.transform().SetPosition({p.x, p.y + height_, p.z - height_ * std::cos(glm::radians(pitch))});
     camera.transform().SetRotation(engine::Transform::Euler({pitch, 0.0f, 0.0f}));
     camera.fieldOfView = CameraMovementController::FieldOfView;
@@ -98,11 +88,6 @@ void ReplayCamera::AimChase(engine::Camera& camera, float step) {
     const PlayerController1& ship = *STATE::pc1().Get();
     heading_ = eased_ ? CameraControllerThirdPerson::LerpAngle(heading_, ship.angle, step * CameraControllerThirdPerson::Snappiness)
                       : ship.angle;
-    const glm::quat turn    = glm::angleAxis(glm::radians(heading_), kUp);
-    const glm::vec3 forward = turn * kForward;
-    const engine::Transform& t = ship.transform();
-    camera.transform().SetPosition(t.position() - forward * CameraControllerThirdPerson::BehindPlayer +
-                                   t.up() * CameraControllerThirdPerson::AbovePlayer);
-    camera.transform().SetRotation(turn * engine::Transform::Euler({CameraControllerThirdPerson::AngleTiltDownwards, 0.0f, 0.0f}));
+    CameraControllerThirdPerson::PlaceBehind(camera.transform(), ship.transform(), heading_);
     camera.fieldOfView = CameraControllerThirdPerson::FieldOfView;
 }

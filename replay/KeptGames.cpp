@@ -24,11 +24,9 @@ bool Exists(const std::string& path) {
 std::string BestGameOfMode(bool daily) {
     const std::string data = engine::Platform::DataDir();
     if (!ReplayHooks::Watch || data.empty()) return "";
-    Replay mode;
-    mode.gameMode = static_cast<uint8_t>(SETTINGS::zunnGameMode());
-    mode.viewMode = static_cast<uint8_t>(SETTINGS::zunnViewMode());
-    mode.dailyDay = daily ? 0 : -1;
-    const std::string best = ReplayLibrary(data + "/" + ReplayLibrary::kFolderName).BestPath(ReplayLibrary::ModeKey(mode));
+    const std::string mode = ReplayLibrary::ModeKey(static_cast<uint8_t>(SETTINGS::zunnGameMode()),
+                                                    static_cast<uint8_t>(SETTINGS::zunnViewMode()), daily);
+    const std::string best = ReplayLibrary(data + "/" + ReplayLibrary::kFolderName).BestPath(mode);
     return Exists(best) ? best : "";
 }
 

@@ -22,10 +22,12 @@ std::string UtcStamp(int64_t seconds) {
 
 }  // namespace
 
-std::string ReplayLibrary::ModeKey(const Replay& replay) {
-    const std::string view = replay.viewMode == 2 ? "third" : "basic";
-    if (replay.dailyDay >= 0) return "daily-" + view;
-    return (replay.gameMode == 2 ? "campaign-" : "arcade-") + view;
+std::string ReplayLibrary::ModeKey(const Replay& replay) { return ModeKey(replay.gameMode, replay.viewMode, replay.dailyDay >= 0); }
+
+std::string ReplayLibrary::ModeKey(uint8_t gameMode, uint8_t viewMode, bool daily) {
+    const std::string view = viewMode == 2 ? "third" : "basic";
+    if (daily) return "daily-" + view;
+    return (gameMode == 2 ? "campaign-" : "arcade-") + view;
 }
 
 std::string ReplayLibrary::BestPath(const std::string& modeKey) const {

@@ -23,6 +23,7 @@ public:
 
     // "arcade-basic", "arcade-third", "campaign-basic", "campaign-third", or "daily-" and the view.
     static std::string ModeKey(const Replay& replay);
+    static std::string ModeKey(uint8_t gameMode, uint8_t viewMode, bool daily);
     std::string BestPath(const std::string& modeKey) const;
     std::vector<std::string> Games() const;   // the games kept, oldest first
 

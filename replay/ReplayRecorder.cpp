@@ -104,8 +104,7 @@ ReplayRecorder& StartRunRecorder(std::string folder) {
     return *run.recorder;
 }
 
-ReplayRecorder::~ReplayRecorder() {
-    ENGINE_ASSERT("replay", engine::Context::CurrentOrNull() != nullptr);  // it leaves the hooks of its run
+ReplayRecorder::~ReplayRecorder() {  // in its run's context, leaving the hooks it joined there
     GameEvents::GameBegan.Forget(kListener);
     GameEvents::ShipReadsCommands.Forget(kListener);
     ReplayHooks::SectorEntered.Forget(kListener);

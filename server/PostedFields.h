@@ -18,7 +18,6 @@ struct PostedFields {
     static constexpr Rule kRules[] = {
         {"gameid", 1, 100}, {"platform", 0, 128}, {"builddate", 0, 32}, {"userid", 8, 64}, {"appevent", 1, 4096},
     };
-    static constexpr size_t kLongestScoreRecord = 512;
 
     // False with a one-line reason naming the field.
     static bool FromForm(const std::multimap<std::string, std::string>& form, PostedFields& fields, std::string& error);

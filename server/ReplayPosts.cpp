@@ -48,10 +48,8 @@ ReplayPosts::Answer ReplayPosts::Post(const PostedFields& fields, const std::str
     const auto refuse = [](int status, const std::string& why) { return Answer{status, why, why}; };
     if (!verifier_) return refuse(404, "this server checks no replays");
     StoredScore score;
-    std::string error;
-    if (fields.appevent.size() > PostedFields::kLongestScoreRecord) error = "the score record is too long";
-    else if (!GlobalHighScoreEntry::TryParseStrict("", fields.appevent, score.entry, error)) {}
-    else error = ScoreCheck::Refusal(score.entry);
+    // The same reading as "logscore": a replay route is no way round its bounds.
+    std::string error = ScoreCheck::Accept(fields.appevent, score.entry);
     if (!error.empty()) return refuse(400, error);
 
     std::string bytes;

@@ -74,6 +74,13 @@ bool ScoreCheck::Read(const std::string& text, GlobalHighScoreEntry& entry, std:
     return true;
 }
 
+std::string ScoreCheck::Accept(const std::string& wireText, GlobalHighScoreEntry& entry) {
+    if (wireText.size() > kLongestRecord) return "the score record is too long";
+    std::string error;
+    if (!Read(wireText, entry, error)) return error;
+    return Refusal(entry);
+}
+
 std::string ScoreCheck::Refusal(const GlobalHighScoreEntry& e) {
     if (e.Score <= 0) return "Score must be above 0";
     if (e.Wave < 0) return "Wave must not be negative";

@@ -2,6 +2,7 @@
 
 #include "highscores/GlobalHighScoreEntry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,11 @@ public:
     // A record without a time (the high-score screen's report of an older local best) cannot be
     // held to its length: it ranks up to this score only.
     static constexpr int   kUntimedLimit    = 1000000;
+    static constexpr size_t kLongestRecord  = 512;      // bytes of wire text
 
+    // What every route that takes a posted record asks: the length, Read, then Refusal. "" when the
+    // record is one to store (`entry` holds it), else the answer's text.
+    static std::string Accept(const std::string& wireText, GlobalHighScoreEntry& entry);
     // Reads the record; false with a one-line reason that names the field and quotes nothing sent.
     static bool Read(const std::string& wireText, GlobalHighScoreEntry& entry, std::string& error);
     // "" when the record is acceptable, else why it is refused (the answer's text).

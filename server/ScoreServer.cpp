@@ -220,10 +220,7 @@ struct ScoreServer::Impl {
         PostedFields fields;
         if (auto refused = ReadPost(req, fields)) return *refused;
         StoredScore score;
-        std::string error;
-        if (fields.appevent.size() > PostedFields::kLongestScoreRecord) error = "the score record is too long";
-        else if (!ScoreCheck::Read(fields.appevent, score.entry, error)) {}
-        else error = ScoreCheck::Refusal(score.entry);
+        const std::string error = ScoreCheck::Accept(fields.appevent, score.entry);
         if (!error.empty()) return Refuse(400, error);
         score.gameid = fields.gameid;
         score.platform = fields.platform;

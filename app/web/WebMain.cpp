@@ -216,13 +216,17 @@ std::string ReplaySummary(WebRun& run) {
     return line.str();
 }
 
+// The recorded step of the next frame, taken once; false when the replay is over.
+bool TakeStep(WebRun& run) {
+    if (run.stepTaken) return true;
+    run.nextStep = kFirstStep;  // the boot's frames keep the fixed step the player gives them
+    run.stepTaken = run.playback->NextStep(run.nextStep);
+    return run.stepTaken;
+}
+
 // One frame of the replay: its recorded step, stepped as the desktop's replay loop steps it.
 bool PlayReplayFrame(WebRun& run) {
-    if (!run.stepTaken) {
-        run.nextStep = kFirstStep;  // the boot's frames keep the fixed step the player gives them
-        if (!run.playback->NextStep(run.nextStep)) return false;
-        run.stepTaken = true;
-    }
+    if (!TakeStep(run)) return false;
     run.stepTaken = false;
     run.engine->RunFrame(run.nextStep);
     if (run.frame == 0) EM_ASM({ Module.skarversFirstFrame = performance.now(); if (Module.skarversFirstFrameDrawn) setTimeout(Module.skarversFirstFrameDrawn, 0); });
@@ -267,13 +271,9 @@ void ReplayFrame(WebRun& run, double now) {
     // The page's pace: the recorded steps are played as the time they stand for passes.
     run.owed = std::min(run.owed + elapsed, kMaxOwedSeconds);
     for (;;) {
-        if (!run.stepTaken) {
-            run.nextStep = kFirstStep;
-            if (!run.playback->NextStep(run.nextStep)) {
-                EndReplay(run);
-                return;
-            }
-            run.stepTaken = true;
+        if (!TakeStep(run)) {
+            EndReplay(run);
+            return;
         }
         if (run.frame > 0 && run.nextStep > run.owed + kPacingSlack) return;
         run.owed = std::max(0.0, run.owed - run.nextStep);
@@ -353,8 +353,8 @@ int main(int argc, char** argv) {
     engine::Log::SetLevel(run->options.logLevel);
     if (!run->options.replay.empty()) {
         // The file is refused before anything starts: one line on the console, the reason on the page.
-        std::string why = "this build plays no replays";
-        if (run->game.openReplay) run->playback = run->game.openReplay(run->options.replay, run->options, why);
+        std::string why;
+        run->playback = app::OpenPlayback(run->game, run->options.replay, run->options, why);
         if (!run->playback) {
             const std::string name = run->options.replay.substr(run->options.replay.find_last_of('/') + 1);
             const std::string line = "the replay " + engine::Log::Printable(name) + " cannot be played: " + engine::Log::Printable(why);

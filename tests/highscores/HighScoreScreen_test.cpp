@@ -46,8 +46,8 @@ protected:
         input_.Hold(from, from + frames - 1, KeyCode::Mouse0);
         RunFrames(frames + 1);
     }
-    // The table the screen shows: the mode's (-1) or a daily challenge's day.
-    static int ShownDay() { return Screen() ? Screen()->dailyDay : -1; }
+    // The table the screen shows: the mode's (null) or a daily challenge's scores.
+    static const std::vector<int>* ShownDay() { return Screen() ? Screen()->ShownDay() : nullptr; }
     // The rows of the list marked as the last game's entry.
     static std::vector<size_t> MarkedRows() {
         std::vector<size_t> rows;
@@ -495,7 +495,7 @@ TEST_F(WatchButtonTest, AfterADailyChallengeTheDaysOwnTableIsShownUntilTheModeBu
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3), (std::vector<std::string>{"8,000", "3,000", "-"}));
     EXPECT_EQ(MarkedRows(), (std::vector<size_t>{1}));
-    EXPECT_EQ(highscores::RankText(highscores::NewRank(day)), "NEW #2");
+    EXPECT_EQ(highscores::RankText(highscores::NewRank(Screen()->ShownDay())), "NEW #2");
     EXPECT_EQ(Screen()->watchNew, daily) << "the day's game just played";
 
     Click(highscores::ModeButtonRect());

@@ -64,7 +64,10 @@ protected:
         ASSERT_GE(daily_.replay.dailyDay, 0);
     }
     httplib::Result PostReplay(const Game& g, const std::string& bytes, const std::string& userid = "ZRT-0123abcd") {
-        httplib::Params fields = Fields(g.Record(), "org.skarvers.arcade-hszunnbasic", userid);
+        return PostRecord(g.Record(), bytes, userid);
+    }
+    httplib::Result PostRecord(const std::string& record, const std::string& bytes, const std::string& userid = "ZRT-0123abcd") {
+        httplib::Params fields = Fields(record, "org.skarvers.arcade-hszunnbasic", userid);
         fields.emplace("replay", replay::EncodeBase64Url(bytes));
         return client_->Post("/logreplay", httplib::detail::params_to_query_str(fields), ReplayPosts::kFormType);
     }
@@ -123,6 +126,15 @@ TEST_P(ReplayPostTest, ARealGamesReplayMakesItsScoreVerifiedAndADoctoredOneDoesN
     lying.replay.result.score += 1;
     EXPECT_EQ(PostReplay(lying, game_.bytes)->status, 400);
     EXPECT_EQ(PostReplay(game_, "not a replay")->status, 400);
+    // The record is read as "logscore" reads it: no bounds are looser beside a replay.
+    const std::string points = std::to_string(game_.replay.result.score);
+    for (const std::string& record : {"Score:" + points + " | Time:300000000000000000000000000000000000000",
+                                      "Score:" + points + " | Time:12.5", "Score:" + points + " | Wave:-1",
+                                      "Score:" + points + " | Time:" + std::string(600, '1')}) {
+        auto refused = PostRecord(record, game_.bytes);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << record.substr(0, 60) << ": " << refused->body;
+    }
     EXPECT_EQ(Scores("&limit=1000"), before);
     EXPECT_EQ(Scores("&daily=yesterday").substr(0, 3), "400");
 }
